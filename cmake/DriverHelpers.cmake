@@ -1,0 +1,33 @@
+# Shared build rules of the project.
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+endif()
+
+if(DRV_WINDOWS)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # The C++ runtime, libgcc and winpthread are linked in; only system DLLs are imported.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# Every test program of a Windows preset runs under wine in a prefix inside
+# the build tree; the runner script creates it and keeps one wineserver alive.
+set(DRV_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+
+# drv_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# One test program, one CTest entry (GoogleTest inside).
+function(drv_add_test)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  if(DRV_WINDOWS)
+    set_tests_properties(${T_NAME} PROPERTIES
+      ENVIRONMENT "WINEPREFIX=${DRV_WINEPREFIX};WINEDEBUG=-all;DRV_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+    if(T_GUI)
+      set_tests_properties(${T_NAME} PROPERTIES LABELS gui)
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,248 @@
+// Native stand-ins for the platform functions (Linux builds, tests, fuzzing).
+#include "core/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// UTF-16 path to the UTF-8 path of the native file system.
+std::string NativePath(const char16_t* psz)
+{
+    std::string s;
+    for (; psz && *psz; ++psz) {
+        uint32_t c = *psz;
+        if (c >= 0xD800 && c <= 0xDBFF && psz[1] >= 0xDC00 && psz[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (psz[1] - 0xDC00);
+            ++psz;
+        }
+        if (c < 0x80) {
+            s += char(c);
+        } else if (c < 0x800) {
+            s += char(0xC0 | (c >> 6));
+            s += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += char(0xE0 | (c >> 12));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        } else {
+            s += char(0xF0 | (c >> 18));
+            s += char(0x80 | ((c >> 12) & 0x3F));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
+}
+
+// Code page 1252, bytes 0x80-0x9F; the rest maps to the same code point.
+const char16_t k1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+struct TestValues {
+    std::mutex mtx;
+    std::map<UINT, std::u16string> strings;
+    bool bHaveCountry = true;
+    std::u16string country = u"1";
+    bool bHaveForeground = false;
+    std::u16string foreground;
+};
+
+TestValues& Values()
+{
+    static TestValues v;
+    return v;
+}
+
+int CopyOut(const std::u16string& s, char16_t* pBuf, int cchBuf)
+{
+    if (!pBuf || cchBuf <= 0)
+        return 0;
+    int n = int(s.size()) < cchBuf - 1 ? int(s.size()) : cchBuf - 1;
+    memcpy(pBuf, s.data(), size_t(n) * sizeof(char16_t));
+    pBuf[n] = 0;
+    return n;
+}
+
+}  // namespace
+
+BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
+{
+    pView->pData = nullptr;
+    pView->cbData = 0;
+    pView->pImpl = nullptr;
+    int fd = open(NativePath(pszPath).c_str(), O_RDONLY);
+    if (fd < 0)
+        return FALSE;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return FALSE;
+    }
+    if (st.st_size == 0) {
+        close(fd);
+        static const BYTE kEmpty = 0;
+        pView->pData = &kEmpty;
+        return TRUE;
+    }
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED)
+        return FALSE;
+    pView->pData = static_cast<const BYTE*>(p);
+    pView->cbData = size_t(st.st_size);
+    pView->pImpl = p;
+    return TRUE;
+}
+
+void PlatUnmapFile(PlatFileView* pView)
+{
+    if (pView->pImpl)
+        munmap(pView->pImpl, pView->cbData);
+    pView->pData = nullptr;
+    pView->cbData = 0;
+    pView->pImpl = nullptr;
+}
+
+BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData)
+{
+    std::string path = NativePath(pszPath);
+    std::string tmp = path + ".tmp" + std::to_string(getpid());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return FALSE;
+    const BYTE* p = static_cast<const BYTE*>(pData);
+    size_t left = cbData;
+    while (left) {
+        ssize_t n = write(fd, p, left);
+        if (n <= 0) {
+            close(fd);
+            unlink(tmp.c_str());
+            return FALSE;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (close(fd) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void* PlatGlobalAlloc(size_t cb)
+{
+    return calloc(1, cb ? cb : 1);
+}
+
+void PlatGlobalFree(void* p)
+{
+    free(p);
+}
+
+int PlatAnsiToWide(char16_t* pDst, int cchDst, const char* pSrc, int cbSrc)
+{
+    int n = 0;
+    for (; n < cchDst && n < cbSrc; ++n) {
+        BYTE b = BYTE(pSrc[n]);
+        pDst[n] = (b >= 0x80 && b < 0xA0) ? k1252High[b - 0x80] : char16_t(b);
+    }
+    return n;
+}
+
+int PlatWideToAnsi(char* pDst, int cbDst, const char16_t* pSrc, int cchSrc)
+{
+    int n = 0;
+    for (; n < cbDst && n < cchSrc; ++n) {
+        char16_t c = pSrc[n];
+        BYTE b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+            b = BYTE(c);
+        } else {
+            for (int i = 0; i < 32; ++i)
+                if (k1252High[i] == c)
+                    b = BYTE(0x80 + i);
+        }
+        pDst[n] = char(b);
+    }
+    return n;
+}
+
+UINT PlatAnsiCodePage()
+{
+    return 1252;
+}
+
+int PlatLoadString(UINT uId, char16_t* pBuf, int cchBuf)
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    auto it = v.strings.find(uId);
+    if (it == v.strings.end())
+        return 0;
+    return CopyOut(it->second, pBuf, cchBuf);
+}
+
+BOOL PlatUserCountryCode(char16_t* pBuf, int cchBuf)
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    if (!v.bHaveCountry)
+        return FALSE;
+    CopyOut(v.country, pBuf, cchBuf);
+    return TRUE;
+}
+
+BOOL PlatForegroundTopClass(char16_t* pBuf, int cchBuf)
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    if (!v.bHaveForeground)
+        return FALSE;
+    CopyOut(v.foreground, pBuf, cchBuf);
+    return TRUE;
+}
+
+void PlatTestSetString(UINT uId, const char16_t* pszText)
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    if (pszText)
+        v.strings[uId] = pszText;
+    else
+        v.strings.erase(uId);
+}
+
+void PlatTestClearStrings()
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    v.strings.clear();
+}
+
+void PlatTestSetCountryCode(const char16_t* pszCode)
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    v.bHaveCountry = pszCode != nullptr;
+    v.country = pszCode ? pszCode : u"";
+}
+
+void PlatTestSetForegroundClass(const char16_t* pszClass)
+{
+    TestValues& v = Values();
+    std::lock_guard<std::mutex> lock(v.mtx);
+    v.bHaveForeground = pszClass != nullptr;
+    v.foreground = pszClass ? pszClass : u"";
+}
