@@ -323,3 +323,12 @@ inline WORD DescriptionStamp(const PrinterDescription* pDesc)
 // block is a global block (PlatGlobalFree / FreeDescription).
 PrinterDescription* LoadDescription(const char16_t* pszPath);
 void FreeDescription(PrinterDescription* pDesc);
+// Loads and says where the block came from (developer tools, tests).
+PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache);
+// Parses and compacts the description file without touching the cache file.
+PrinterDescription* BuildDescriptionFromFile(const char16_t* pszPath);
+// Checks a cache image (the bytes of a BPD file) and returns a copy in a new
+// global block when every reference, string and list in it is sound; null otherwise.
+PrinterDescription* DescriptionFromCacheImage(const BYTE* pData, size_t cbData);
+// The cache file name of a description file path (extension replaced by "BPD").
+BOOL CacheFileName(const char16_t* pszPath, char16_t* pszOut, size_t cchOut);
