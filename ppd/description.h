@@ -5,6 +5,7 @@
 // the block with room for its record, and every string ends inside it.
 #pragma once
 
+#include "core/platform.h"
 #include "core/types.h"
 
 typedef uint32_t BpdRef;  // offset from the block start; 0 = none
@@ -322,7 +323,10 @@ inline WORD DescriptionStamp(const PrinterDescription* pDesc)
 // else by parsing the description file and rewriting the cache file. The
 // block is a global block (PlatGlobalFree / FreeDescription).
 PrinterDescription* LoadDescription(const char16_t* pszPath);
-void FreeDescription(PrinterDescription* pDesc);
+inline void FreeDescription(PrinterDescription* pDesc)
+{
+    PlatGlobalFree(pDesc);
+}
 // Loads and says where the block came from (developer tools, tests).
 PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache);
 // Parses and compacts the description file without touching the cache file.
