@@ -3,7 +3,7 @@
 # WINEPREFIX (the build tree's own, never ~/.wine), with one persistent
 # wineserver for the whole test run so that each program starts quickly.
 set -u
-: "${WINEPREFIX:?WINEPREFIX must name the build tree's prefix}"
+: "${WINEPREFIX:?WINEPREFIX must name the prefix of the build tree}"
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
