@@ -34,6 +34,10 @@ BOOL GetFeatureOption(const PrinterDescription* pDesc, int iFeature, int iOption
 BOOL IsOptionOff(const PrinterDescription* pDesc, int iFeature, int iOption);
 BOOL IsConstrained(const PrinterDescription* pDesc, int f1, int o1, int f2, int o2);
 
+// Selections are kept in 64-byte arrays (document and installable features);
+// features beyond them have no selection and take no part in constraint checks.
+#define MAX_SELECTIONS 64
+
 // Conflict value: 0, or option (bits 0-7), feature position (8-15),
 // installable (bit 16) / document (bit 17).
 #define CONFLICT_INSTALLABLE 0x10000u

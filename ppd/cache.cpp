@@ -1,0 +1,185 @@
+// Loading a description: from the BPD cache file beside the description file
+// when it is fresh and sound, otherwise by parsing and rewriting the cache.
+#include <cstring>
+
+#include "ppd/working.h"
+
+namespace {
+
+// The cache file must be longer than the working header to be considered.
+const size_t kMinCacheFile = BPD_WORKING_HEADER_SIZE + 1;
+
+size_t WideLen(const char16_t* psz)
+{
+    size_t n = 0;
+    while (psz[n])
+        ++n;
+    return n;
+}
+
+// The file-name part of a path: after the last separator.
+const char16_t* FilePart(const char16_t* psz, size_t cch, size_t* pcchPart)
+{
+    size_t iStart = 0;
+    for (size_t i = 0; i < cch; ++i)
+        if (psz[i] == u'\\' || psz[i] == u'/')
+            iStart = i + 1;
+    *pcchPart = cch - iStart;
+    return psz + iStart;
+}
+
+char16_t FoldCase(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+bool SameFileName(const char16_t* pszA, size_t cchA, const char16_t* pszB, size_t cchB)
+{
+    size_t cchPartA, cchPartB;
+    const char16_t* pA = FilePart(pszA, cchA, &cchPartA);
+    const char16_t* pB = FilePart(pszB, cchB, &cchPartB);
+    if (cchPartA != cchPartB)
+        return false;
+    for (size_t i = 0; i < cchPartA; ++i)
+        if (FoldCase(pA[i]) != FoldCase(pB[i]))
+            return false;
+    return true;
+}
+
+// The version the description file declares: the text between the first two
+// double quotes after the first "FileVersion". Only the start of the file is read.
+bool DeclaredVersion(const BYTE* pData, size_t cbData, FixedPoint* pfx)
+{
+    static const char kKey[] = "FileVersion";
+    const size_t cchKey = sizeof(kKey) - 1;
+    const BYTE* p = pData;
+    const BYTE* pEnd = pData + cbData;
+    const BYTE* pFound = nullptr;
+    while (pEnd - p >= ptrdiff_t(cchKey)) {
+        const BYTE* pF = static_cast<const BYTE*>(memchr(p, 'F', size_t(pEnd - p) - cchKey + 1));
+        if (!pF)
+            break;
+        if (memcmp(pF, kKey, cchKey) == 0) {
+            pFound = pF + cchKey;
+            break;
+        }
+        p = pF + 1;
+    }
+    if (!pFound)
+        return false;
+    const BYTE* pOpen = static_cast<const BYTE*>(memchr(pFound, '"', size_t(pEnd - pFound)));
+    if (!pOpen)
+        return false;
+    const BYTE* pClose = static_cast<const BYTE*>(memchr(pOpen + 1, '"', size_t(pEnd - pOpen - 1)));
+    if (!pClose)
+        return false;
+    char szText[64];
+    size_t cch = size_t(pClose - pOpen - 1);
+    if (cch >= sizeof(szText))
+        cch = sizeof(szText) - 1;  // a version is short; the parser stops at the first non-digit anyway
+    memcpy(szText, pOpen + 1, cch);
+    szText[cch] = 0;
+    const char* psz = szText;
+    return ParseFixed(&psz, pfx) == PARSE_OK;
+}
+
+// A copy of the cache file when it is fresh and sound; null otherwise.
+PrinterDescription* TryCache(const char16_t* pszPath)
+{
+    char16_t szCache[1024];
+    if (!CacheFileName(pszPath, szCache, sizeof(szCache) / sizeof(szCache[0])))
+        return nullptr;
+    PlatFileView desc, cache;
+    if (!PlatMapFile(pszPath, &desc))
+        return nullptr;
+    if (!PlatMapFile(szCache, &cache)) {
+        PlatUnmapFile(&desc);
+        return nullptr;
+    }
+    FixedPoint fxVersion = 0;
+    bool bFresh = DeclaredVersion(desc.pData, desc.cbData, &fxVersion) && fxVersion != 0 &&
+                  cache.cbData >= kMinCacheFile;
+    PlatUnmapFile(&desc);
+    PrinterDescription* pDesc = nullptr;
+    if (bFresh) {
+        PrinterDescription h;
+        memcpy(&h, cache.pData, sizeof(h));
+        if (h.cbSize == cache.cbData && h.fxFileVersion == fxVersion)
+            pDesc = DescriptionFromCacheImage(cache.pData, cache.cbData);
+    }
+    PlatUnmapFile(&cache);
+    return pDesc;
+}
+
+}  // namespace
+
+BOOL CacheFileName(const char16_t* pszPath, char16_t* pszOut, size_t cchOut)
+{
+    if (!pszPath || !pszOut || cchOut == 0)
+        return FALSE;
+    size_t cch = WideLen(pszPath);
+    size_t cchBase = cch;
+    for (size_t i = cch; i > 0; --i)
+        if (pszPath[i - 1] == u'.') {
+            cchBase = i - 1;
+            break;
+        }
+    // The last '.' anywhere in the path counts, directories included.
+    if (cchBase + 4 + 1 > cchOut) {
+        pszOut[0] = 0;
+        return FALSE;
+    }
+    memcpy(pszOut, pszPath, cchBase * sizeof(char16_t));
+    memcpy(pszOut + cchBase, u".BPD", 5 * sizeof(char16_t));
+    return TRUE;
+}
+
+PrinterDescription* BuildDescriptionFromFile(const char16_t* pszPath)
+{
+    WorkingDescription* pWd = ParseDescriptionFile(pszPath);
+    if (!pWd)
+        return nullptr;
+    PrinterDescription* pDesc = CompactDescription(pWd);
+    FreeWorkingDescription(pWd);
+    if (pDesc)
+        LinkPredefined(pDesc);
+    return pDesc;
+}
+
+PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache)
+{
+    if (pbFromCache)
+        *pbFromCache = FALSE;
+    if (!pszPath)
+        return nullptr;
+    size_t cchPath = WideLen(pszPath);
+
+    if (PrinterDescription* pDesc = TryCache(pszPath)) {
+        const char16_t* pszName = BpdWStr(pDesc, pDesc->pFileName);
+        if (pszName && SameFileName(pszName, WideLen(pszName), pszPath, cchPath)) {
+            if (pbFromCache)
+                *pbFromCache = TRUE;
+            return pDesc;
+        }
+        FreeDescription(pDesc);
+    }
+
+    WorkingDescription* pWd = ParseDescriptionFile(pszPath);
+    if (!pWd)
+        return nullptr;
+    PrinterDescription* pDesc = CompactDescription(pWd);
+    FreeWorkingDescription(pWd);
+    if (!pDesc)
+        return nullptr;
+    // A cache that cannot be written only means the next load parses again.
+    char16_t szCache[1024];
+    if (CacheFileName(pszPath, szCache, sizeof(szCache) / sizeof(szCache[0])))
+        PlatWriteFileReplace(szCache, pDesc, pDesc->cbSize);
+    LinkPredefined(pDesc);
+    return pDesc;
+}
+
+PrinterDescription* LoadDescription(const char16_t* pszPath)
+{
+    return LoadDescriptionEx(pszPath, nullptr);
+}

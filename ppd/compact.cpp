@@ -1,0 +1,436 @@
+// Compaction of a working description into the one block that is also the
+// BPD cache file: a sizing pass and a copy pass over the same layout walk.
+#include <cstring>
+
+#include "ppd/working.h"
+
+namespace {
+
+// Counts and positions are stored in 16-bit fields; a description beyond
+// them cannot be represented and fails to compact.
+const DWORD kMaxEntries = 0xFFFF;
+const DWORD kMaxFeatures = 0x7FFF;  // positions are signed 16-bit
+const uint64_t kMaxBlock = 0x7FFFFFFF;
+
+struct Emitter {
+    BYTE* pBlock;   // null in the sizing pass
+    uint64_t cb;    // bytes laid out so far
+};
+
+inline uint64_t Pad4(uint64_t cb)
+{
+    return (cb + 3) & ~uint64_t(3);
+}
+
+// Reserves cb bytes (padded to 4) and returns their offset.
+BpdRef Reserve(Emitter* pE, uint64_t cb)
+{
+    BpdRef off = BpdRef(pE->cb);
+    pE->cb += Pad4(cb);
+    if (pE->cb > kMaxBlock)
+        pE->cb = kMaxBlock + 1;  // sticks; the sizing pass fails on it
+    return off;
+}
+
+template <class T>
+T* At(Emitter* pE, BpdRef off)
+{
+    return pE->pBlock ? reinterpret_cast<T*>(pE->pBlock + off) : nullptr;
+}
+
+BpdRef PutString(Emitter* pE, const char* psz)
+{
+    if (!psz)
+        return 0;
+    size_t cch = strlen(psz);
+    BpdRef off = Reserve(pE, cch + 1);
+    if (pE->pBlock && pE->cb <= kMaxBlock)
+        memcpy(pE->pBlock + off, psz, cch);
+    return off;
+}
+
+BpdRef PutWideString(Emitter* pE, const char16_t* psz)
+{
+    size_t cch = 0;
+    while (psz && psz[cch])
+        ++cch;
+    BpdRef off = Reserve(pE, (cch + 1) * sizeof(char16_t));
+    if (pE->pBlock && pE->cb <= kMaxBlock && cch)
+        memcpy(pE->pBlock + off, psz, cch * sizeof(char16_t));
+    return off;
+}
+
+// The rules that make a PageSize option's geometry consistent.
+void FixGeometry(WOption* pOpt)
+{
+    if (pOpt->fxWidth == 0 || pOpt->fxHeight == 0)
+        pOpt->fxWidth = pOpt->fxHeight = 0;
+    FixedPoint* aAreas[2] = {pOpt->imageableArea, pOpt->imageableAreaL};
+    for (FixedPoint* a : aAreas) {
+        // left, bottom, right, top
+        if (a[2] > pOpt->fxWidth)
+            a[2] = pOpt->fxWidth;
+        if (a[3] > pOpt->fxHeight)
+            a[3] = pOpt->fxHeight;
+        if (a[0] >= a[2] || a[1] >= a[3]) {
+            a[0] = 0;
+            a[1] = 0;
+            a[3] = pOpt->fxHeight;
+        }
+    }
+}
+
+int OptionPosition(const WFeature* pFeature, const char* pszKeyword)
+{
+    size_t cch = strlen(pszKeyword);
+    int i = 0;
+    for (const WOption* p = pFeature->pOptions; p; p = p->pNext, ++i)
+        if (p->cchKeyword == cch && memcmp(p->pKeyword, pszKeyword, cch) == 0)
+            return i;
+    return -1;
+}
+
+// Positions of features (owner null) and options (owner: their feature) by
+// keyword, for resolving order dependencies and constraints by name.
+struct NameSlot {
+    const WFeature* pOwner;
+    const char* pKeyword;
+    DWORD cchKeyword;
+    int iPos;
+    const WFeature* pFeature;  // the feature itself, for feature slots
+};
+struct NameIndex {
+    NameSlot* aSlots;
+    size_t mask;
+};
+
+size_t NameHash(const WFeature* pOwner, const char* p, size_t cch)
+{
+    uint64_t h = 1469598103934665603ull ^ uint64_t(reinterpret_cast<uintptr_t>(pOwner));
+    for (size_t i = 0; i < cch; ++i)
+        h = (h ^ BYTE(p[i])) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+}
+
+void AddName(NameIndex* pIdx, const WFeature* pOwner, const char* pKeyword, DWORD cch, int iPos,
+             const WFeature* pFeature)
+{
+    size_t i = NameHash(pOwner, pKeyword, cch) & pIdx->mask;
+    while (pIdx->aSlots[i].pKeyword) {
+        const NameSlot& s = pIdx->aSlots[i];
+        if (s.pOwner == pOwner && s.cchKeyword == cch && memcmp(s.pKeyword, pKeyword, cch) == 0)
+            return;  // the first one counts
+        i = (i + 1) & pIdx->mask;
+    }
+    pIdx->aSlots[i] = NameSlot{pOwner, pKeyword, cch, iPos, pFeature};
+}
+
+const NameSlot* FindName(const NameIndex* pIdx, const WFeature* pOwner, const char* pszKeyword)
+{
+    size_t cch = strlen(pszKeyword);
+    size_t i = NameHash(pOwner, pszKeyword, cch) & pIdx->mask;
+    while (pIdx->aSlots[i].pKeyword) {
+        const NameSlot& s = pIdx->aSlots[i];
+        if (s.pOwner == pOwner && s.cchKeyword == cch && memcmp(s.pKeyword, pszKeyword, cch) == 0)
+            return &s;
+        i = (i + 1) & pIdx->mask;
+    }
+    return nullptr;
+}
+
+bool BuildNameIndex(WorkingDescription* pWd, NameIndex* pIdx)
+{
+    size_t cNames = pWd->cFeatures;
+    for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext)
+        cNames += pF->cOptions;
+    size_t cSlots = 16;
+    while (cSlots < 2 * cNames)
+        cSlots *= 2;
+    pIdx->aSlots = static_cast<NameSlot*>(ArenaAlloc(&pWd->arena, cSlots * sizeof(NameSlot)));
+    if (!pIdx->aSlots)
+        return false;
+    pIdx->mask = cSlots - 1;
+    int iFeature = 0;
+    for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext, ++iFeature) {
+        AddName(pIdx, nullptr, pF->pKeyword, pF->cchKeyword, iFeature, pF);
+        int iOption = 0;
+        for (const WOption* pO = pF->pOptions; pO; pO = pO->pNext, ++iOption)
+            AddName(pIdx, pF, pO->pKeyword, pO->cchKeyword, iOption, nullptr);
+    }
+    return true;
+}
+
+// Feature and option position of one side of an entry; false when unresolved.
+// Option positions at or above 255 would read as "any option" and count as
+// unresolved.
+bool Resolve(const NameIndex* pIdx, const char* pszFeature, const char* pszOption, int16_t* psFeature,
+             int16_t* psOption)
+{
+    const NameSlot* pFeature = FindName(pIdx, nullptr, pszFeature);
+    *psFeature = pFeature ? int16_t(pFeature->iPos) : int16_t(-1);
+    *psOption = OPTION_NONE;
+    if (!pFeature)
+        return false;
+    if (!pszOption)
+        return true;
+    const NameSlot* pOption = FindName(pIdx, pFeature->pFeature, pszOption);
+    if (!pOption || pOption->iPos >= OPTION_NONE)
+        return false;
+    *psOption = int16_t(pOption->iPos);
+    return true;
+}
+
+DWORD DefaultOf(const WFeature* pFeature)
+{
+    if (pFeature->wPredefined == PREDEF_RESOLUTION) {
+        const char* psz = pFeature->pDefault;
+        if (!psz && pFeature->pOptions)
+            psz = pFeature->pOptions->pKeyword;
+        DWORD dw = 0;
+        if (!psz || ParseInteger(&psz, &dw) != PARSE_OK || dw == 0)
+            return 300;
+        return dw;
+    }
+    if (!pFeature->pDefault)
+        return 0;
+    int iPos = OptionPosition(pFeature, pFeature->pDefault);
+    return iPos < 0 ? 0 : DWORD(iPos);
+}
+
+void EmitOption(Emitter* pE, const WFeature* pFeature, const WOption* pOpt, BpdRef* pRefOut)
+{
+    BpdRef off = Reserve(pE, pFeature->cbOption);
+    *pRefOut = off;
+    BpdRef refKeyword = PutString(pE, pOpt->pKeyword);
+    BpdRef refTranslation = PutString(pE, pOpt->pTranslation);
+    BpdRef refInvocation = PutString(pE, pOpt->pInvocation);
+    BpdRef refA = 0, refB = 0;
+    if (pFeature->wPredefined == PREDEF_PAGESIZE) {
+        refA = PutString(pE, pOpt->pInvocationL);
+        refB = PutString(pE, pOpt->pPageRegion);
+    } else if (pFeature->wPredefined == PREDEF_RESOLUTION) {
+        refA = PutString(pE, pOpt->pJclResolution);
+        refB = PutString(pE, pOpt->pSetResolution);
+    }
+    UiOption* pHead = At<UiOption>(pE, off);
+    if (!pHead)
+        return;
+    pHead->pKeyword = refKeyword;
+    pHead->cchKeyword = pOpt->cchKeyword;
+    pHead->pTranslation = refTranslation;
+    pHead->pInvocation = refInvocation;
+    switch (pFeature->wPredefined) {
+    case PREDEF_PAGESIZE: {
+        PageSizeOption* p = reinterpret_cast<PageSizeOption*>(pHead);
+        p->pInvocationL = refA;
+        p->pPageRegion = refB;
+        p->fxWidth = pOpt->fxWidth;
+        p->fxHeight = pOpt->fxHeight;
+        memcpy(p->imageableArea, pOpt->imageableArea, sizeof(p->imageableArea));
+        memcpy(p->imageableAreaL, pOpt->imageableAreaL, sizeof(p->imageableAreaL));
+        break;
+    }
+    case PREDEF_INPUTSLOT:
+        reinterpret_cast<InputSlotOption*>(pHead)->bRequiresPageRegion = pOpt->bRequiresPageRegion;
+        break;
+    case PREDEF_VMOPTION:
+        reinterpret_cast<VMOptionRec*>(pHead)->dwVM = pOpt->dwVM;
+        break;
+    case PREDEF_RESOLUTION: {
+        ResolutionOption* p = reinterpret_cast<ResolutionOption*>(pHead);
+        p->pJclResolution = refA;
+        p->pSetResolution = refB;
+        p->fxScreenAngle = pOpt->fxScreenAngle;
+        p->fxScreenFreq = pOpt->fxScreenFreq;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// One walk over the cache file layout; with pE->pBlock set it also copies.
+void Lay(Emitter* pE, WorkingDescription* pWd, const NameIndex* pIdx)
+{
+    PrinterDescription* pHdr = At<PrinterDescription>(pE, Reserve(pE, BPD_HEADER_SIZE));
+    if (pHdr)
+        memcpy(pHdr, &pWd->hdr, BPD_HEADER_SIZE);
+
+    BpdRef refFileName = PutWideString(pE, pWd->pFileName);
+    BpdRef aRefs[9];
+    const char* apszStrings[9] = {pWd->pNickName, pWd->pPassword,  pWd->pExitServer,
+                                  pWd->pCustomPageSizeCode, pWd->pJclBegin, pWd->pJclToPs,
+                                  pWd->pJclEnd, pWd->pSleepMode, pWd->pDefaultLanguage};
+    for (int i = 0; i < 9; ++i)
+        aRefs[i] = PutString(pE, apszStrings[i]);
+
+    BpdRef refOrderDeps = Reserve(pE, sizeof(BpdArrayHead) + uint64_t(pWd->cOrderDeps) * sizeof(OrderDependencyEntry));
+    // The constraint area is sized at 12 bytes an entry; the rest stays zero.
+    BpdRef refConstraints = Reserve(pE, sizeof(BpdArrayHead) + uint64_t(pWd->cConstraints) * 12);
+    if (pE->pBlock) {
+        BpdArrayHead* pHead = At<BpdArrayHead>(pE, refOrderDeps);
+        pHead->wCount = WORD(pWd->cOrderDeps);
+        pHead->cbEntry = sizeof(OrderDependencyEntry);
+        OrderDependencyEntry* pEntry = reinterpret_cast<OrderDependencyEntry*>(pHead + 1);
+        for (const WOrderDep* p = pWd->pOrderDeps; p; p = p->pNext, ++pEntry) {
+            if (!Resolve(pIdx, p->pFeature, p->pOption, &pEntry->sFeature, &pEntry->sOption))
+                pEntry->sFeature = -1;
+            pEntry->fxOrder = p->fxOrder;
+            pEntry->wSection = p->wSection;
+        }
+        pHead = At<BpdArrayHead>(pE, refConstraints);
+        pHead->wCount = WORD(pWd->cConstraints);
+        pHead->cbEntry = sizeof(ConstraintEntry);
+        ConstraintEntry* pC = reinterpret_cast<ConstraintEntry*>(pHead + 1);
+        for (const WConstraint* p = pWd->pConstraints; p; p = p->pNext, ++pC) {
+            bool b1 = Resolve(pIdx, p->pFeature1, p->pOption1, &pC->sFeature1, &pC->sOption1);
+            bool b2 = Resolve(pIdx, p->pFeature2, p->pOption2, &pC->sFeature2, &pC->sOption2);
+            if (!b1 || !b2)
+                pC->sFeature1 = -1;
+        }
+    }
+
+    BpdRef* pRefLink = pHdr ? &pHdr->pFeatures : nullptr;
+    for (WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext) {
+        BpdRef refFeature = Reserve(pE, sizeof(UiFeature));
+        BpdRef refKeyword = PutString(pE, pF->pKeyword);
+        BpdRef refTranslation = PutString(pE, pF->pTranslation);
+        UiFeature* pOut = At<UiFeature>(pE, refFeature);
+        BpdRef* pOptLink = pOut ? &pOut->pOptions : nullptr;
+        for (WOption* pO = pF->pOptions; pO; pO = pO->pNext) {
+            if (!pE->pBlock && pF->wPredefined == PREDEF_PAGESIZE)
+                FixGeometry(pO);
+            BpdRef refOption;
+            EmitOption(pE, pF, pO, &refOption);
+            if (pOptLink) {
+                *pOptLink = refOption;
+                pOptLink = &At<UiOption>(pE, refOption)->pNext;
+            }
+        }
+        if (!pOut)
+            continue;
+        *pRefLink = refFeature;
+        pRefLink = &pOut->pNext;
+        pOut->pKeyword = refKeyword;
+        pOut->cchKeyword = pF->cchKeyword;
+        pOut->pTranslation = refTranslation;
+        pOut->uDefault = DefaultOf(pF);
+        pOut->cbOption = pF->cbOption;
+        pOut->wPredefined = pF->wPredefined;
+        pOut->wFlags = pF->wFlags;
+        pOut->wUiType = pF->wUiType;
+        pOut->wIndex = pF->wIndex;
+        pOut->bInstallable = pF->bInstallable;
+    }
+
+    pRefLink = pHdr ? &pHdr->pFonts : nullptr;
+    for (const WFont* pFont = pWd->pFonts; pFont; pFont = pFont->pNext) {
+        BpdRef refFont = Reserve(pE, sizeof(FontEntry));
+        BpdRef refName = PutString(pE, pFont->pName);
+        BpdRef refValue = PutString(pE, pFont->pValue);
+        if (FontEntry* pOut = At<FontEntry>(pE, refFont)) {
+            *pRefLink = refFont;
+            pRefLink = &pOut->pNext;
+            pOut->pName = refName;
+            pOut->cchName = pFont->cchName;
+            pOut->pValue = refValue;
+            pOut->wFontNumber = pFont->wFontNumber;
+        }
+    }
+
+    if (!pHdr)
+        return;
+    pHdr->cbSize = DWORD(pE->cb);
+    pHdr->wVersion = BPD_VERSION;
+    pHdr->pFileName = refFileName;
+    pHdr->pNickName = aRefs[0];
+    pHdr->pPassword = aRefs[1];
+    pHdr->pExitServer = aRefs[2];
+    pHdr->pCustomPageSizeCode = aRefs[3];
+    pHdr->pJclBegin = aRefs[4];
+    pHdr->pJclToPs = aRefs[5];
+    pHdr->pJclEnd = aRefs[6];
+    pHdr->pSleepMode = aRefs[7];
+    pHdr->pDefaultLanguage = aRefs[8];
+    pHdr->pOrderDeps = refOrderDeps;
+    pHdr->pConstraints = refConstraints;
+    memset(pHdr->apPredefined, 0, sizeof(pHdr->apPredefined));
+}
+
+// Document features first, then installable ones, each group in the order
+// the features were first met.
+bool Reorder(WorkingDescription* pWd)
+{
+    WFeature* pDoc = nullptr;
+    WFeature** ppDocTail = &pDoc;
+    WFeature* pInst = nullptr;
+    WFeature** ppInstTail = &pInst;
+    DWORD cDoc = 0, cInst = 0;
+    for (WFeature* p = pWd->pFeatures; p;) {
+        WFeature* pNext = p->pNext;
+        p->pNext = nullptr;
+        if (p->bInstallable) {
+            p->wIndex = WORD(cInst++);
+            *ppInstTail = p;
+            ppInstTail = &p->pNext;
+        } else {
+            p->wIndex = WORD(cDoc++);
+            *ppDocTail = p;
+            ppDocTail = &p->pNext;
+        }
+        p = pNext;
+    }
+    *ppDocTail = pInst;
+    pWd->pFeatures = pDoc;
+    pWd->hdr.wDocFeatureCount = WORD(cDoc);
+    pWd->hdr.wPrinterFeatureCount = WORD(cInst);
+    return cDoc + cInst <= kMaxFeatures;
+}
+
+}  // namespace
+
+PrinterDescription* CompactDescription(WorkingDescription* pWd)
+{
+    if (pWd->cOrderDeps > kMaxEntries || pWd->cConstraints > kMaxEntries || pWd->cFeatures > kMaxFeatures)
+        return nullptr;
+
+    // RequiresPageRegion All True/False overrides every input slot (True wins).
+    if (WFeature* pSlot = pWd->apPredefined[PREDEF_INPUTSLOT]) {
+        if (pSlot->wFlags & 0x0003) {
+            DWORD b = (pSlot->wFlags & 0x0001) ? 1 : 0;
+            for (WOption* p = pSlot->pOptions; p; p = p->pNext)
+                p->bRequiresPageRegion = b;
+        }
+    }
+    if (!Reorder(pWd))
+        return nullptr;
+    if (pWd->hdr.dwFreeVM < 102400)
+        pWd->hdr.dwFreeVM = 102400;
+    if (pWd->hdr.fxMaxMediaWidth == 0 && pWd->hdr.fxMaxMediaHeight == 0)
+        pWd->hdr.bCustomPageSize = 0;
+
+    NameIndex idx;
+    if (!BuildNameIndex(pWd, &idx))
+        return nullptr;
+    Emitter sizing = {nullptr, 0};
+    Lay(&sizing, pWd, &idx);
+    if (sizing.cb > kMaxBlock)
+        return nullptr;
+    BYTE* pBlock = static_cast<BYTE*>(PlatGlobalAlloc(size_t(sizing.cb)));
+    if (!pBlock)
+        return nullptr;
+    Emitter copy = {pBlock, 0};
+    Lay(&copy, pWd, &idx);
+    return reinterpret_cast<PrinterDescription*>(pBlock);
+}
+
+void LinkPredefined(PrinterDescription* pDesc)
+{
+    memset(pDesc->apPredefined, 0, sizeof(pDesc->apPredefined));
+    for (BpdRef ref = pDesc->pFeatures; ref;) {
+        const UiFeature* pF = BpdFeature(pDesc, ref);
+        if (pF->wPredefined < PREDEF_COUNT)
+            pDesc->apPredefined[pF->wPredefined] = ref;
+        ref = pF->pNext;
+    }
+}

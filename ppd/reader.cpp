@@ -1,0 +1,532 @@
+// Description file reader: the lexer, the dispatcher and the statement loop.
+#include <array>
+#include <cstring>
+
+#include "ppd/working.h"
+
+namespace {
+
+// Character classes; one byte may carry several.
+enum : BYTE {
+    CC_TEXT = 0x01,         // printable, space, tab, CR, LF
+    CC_KEYWORD = 0x02,      // printable except ':'
+    CC_OPTION = 0x04,       // printable except ':' and '/'
+    CC_TRANSLATION = 0x08,  // printable except ':', space, tab, and 0x80-0xFF
+    CC_BLANK = 0x10,
+    CC_LINEEND = 0x20,
+    CC_HEX = 0x40,   // A-F, a-f
+    CC_DIGIT = 0x80,
+};
+
+constexpr std::array<BYTE, 256> MakeClasses()
+{
+    std::array<BYTE, 256> a{};
+    for (int c = 0; c < 256; ++c) {
+        BYTE b = 0;
+        bool bPrintable = c >= 0x21 && c <= 0x7E;
+        if (bPrintable || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            b |= CC_TEXT;
+        if (bPrintable && c != ':')
+            b |= CC_KEYWORD;
+        if (bPrintable && c != ':' && c != '/')
+            b |= CC_OPTION;
+        // Translations are display text: code page characters above 0x7F
+        // appear in real files and belong to the text.
+        if ((bPrintable && c != ':') || c == ' ' || c == '\t' || c >= 0x80)
+            b |= CC_TRANSLATION;
+        if (c == ' ' || c == '\t')
+            b |= CC_BLANK;
+        if (c == '\r' || c == '\n')
+            b |= CC_LINEEND;
+        if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
+            b |= CC_HEX;
+        if (c >= '0' && c <= '9')
+            b |= CC_DIGIT;
+        a[size_t(c)] = b;
+    }
+    return a;
+}
+
+constexpr std::array<BYTE, 256> g_aCharClass = MakeClasses();
+
+inline bool Is(BYTE c, BYTE cls)
+{
+    return (g_aCharClass[c] & cls) != 0;
+}
+
+// CRC-16/XMODEM, eight bytes per step (table k: a byte followed by k zero bytes).
+struct CrcTables {
+    WORD a[8][256];
+};
+
+constexpr CrcTables MakeCrcTables()
+{
+    CrcTables t{};
+    for (int i = 0; i < 256; ++i) {
+        WORD crc = WORD(i << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? WORD((crc << 1) ^ 0x1021) : WORD(crc << 1);
+        t.a[0][i] = crc;
+    }
+    for (int k = 1; k < 8; ++k)
+        for (int i = 0; i < 256; ++i) {
+            WORD prev = t.a[k - 1][i];
+            t.a[k][i] = WORD((prev << 8) ^ t.a[0][prev >> 8]);
+        }
+    return t;
+}
+
+constexpr CrcTables g_crc = MakeCrcTables();
+
+// Grows the value buffer so it holds cchNeed characters and a terminator.
+bool EnsureValueRoom(Statement* pSt, size_t cchNeed)
+{
+    if (cchNeed < pSt->cbValue)
+        return true;
+    size_t cbNew = pSt->cbValue ? pSt->cbValue : 1024;
+    while (cbNew <= cchNeed)
+        cbNew *= 2;  // geometric: long values stay linear to collect
+    char* pNew = static_cast<char*>(PlatGlobalAlloc(cbNew));
+    if (!pNew)
+        return false;
+    if (pSt->pValue) {
+        memcpy(pNew, pSt->pValue, pSt->cchValue);
+        PlatGlobalFree(pSt->pValue);
+    }
+    pSt->pValue = pNew;
+    pSt->cbValue = cbNew;
+    return true;
+}
+
+// Whether a statement can reach a handler: the dispatcher ignores query
+// keywords and keywords outside the table. Without a description (the lexer
+// on its own) every statement is read in full.
+bool StatementWanted(const WorkingDescription* pWd, Statement* pSt)
+{
+    pSt->iRow = ROW_NOT_LOOKED_UP;
+    if (!pWd)
+        return true;
+    if (pSt->szKeyword[0] == '?')
+        return false;
+    if (const WFeature* pOpen = pWd->pOpenFeature) {
+        if (pSt->cchKeyword == pOpen->cchKeyword && memcmp(pSt->szKeyword, pOpen->pKeyword, pSt->cchKeyword) == 0)
+            return true;
+        if (pSt->cchKeyword == pOpen->cchKeyword + 7 && memcmp(pSt->szKeyword, "Default", 7) == 0 &&
+            memcmp(pSt->szKeyword + 7, pOpen->pKeyword, pOpen->cchKeyword) == 0)
+            return true;
+    }
+    DWORD cRows;
+    const KeywordEntry* pTable = KeywordTable(&cRows);
+    pSt->iRow = FindKeywordRow(pSt->szKeyword, pSt->cchKeyword, pSt->dwHash);
+    return pSt->iRow < cRows && pTable[pSt->iRow].pfnHandler;
+}
+
+// The first line end at or after p, or null.
+inline const BYTE* FindLineEnd(const BYTE* p, const BYTE* pEnd)
+{
+    const BYTE* pLf = static_cast<const BYTE*>(memchr(p, '\n', size_t(pEnd - p)));
+    const BYTE* pLimit = pLf ? pLf : pEnd;
+    const BYTE* pCr = static_cast<const BYTE*>(memchr(p, '\r', size_t(pLimit - p)));
+    return pCr ? pCr : pLf;
+}
+
+}  // namespace
+
+// The character that ends a field has been read (consumed) when the next step
+// looks at it, as a reader with a one-character read would leave it.
+int LexStatement(DescriptionLexer* pLex, Statement* pSt)
+{
+    const BYTE* p = pLex->p;
+    const BYTE* const pEnd = pLex->pEnd;
+    pSt->cchKeyword = 0;
+    pSt->dwHash = 0;
+    pSt->cchOption = 0;
+    pSt->cchTranslation = 0;
+    pSt->cchValue = 0;
+    pSt->iValueKind = VALUE_NONE;
+    pSt->szKeyword[0] = 0;
+    pSt->szOption[0] = 0;
+    pSt->szTranslation[0] = 0;
+    pSt->pValue[0] = 0;
+    pSt->iRow = ROW_NOT_LOOKED_UP;
+
+#define READ(c)            \
+    do {                   \
+        if (p == pEnd) {   \
+            pLex->p = p;   \
+            return PARSE_EOF; \
+        }                  \
+        (c) = *p++;        \
+    } while (0)
+// Reads on to the end of the line (the line end is read too).
+#define SKIP_LINE()                                   \
+    do {                                              \
+        if (!Is(c, CC_LINEEND)) {                     \
+            const BYTE* pLineEnd = FindLineEnd(p, pEnd); \
+            if (!pLineEnd) {                          \
+                pLex->p = pEnd;                       \
+                return PARSE_EOF;                     \
+            }                                         \
+            p = pLineEnd + 1;                         \
+        }                                             \
+    } while (0)
+#define FAIL(code)      \
+    do {                \
+        pLex->p = p;    \
+        return (code);  \
+    } while (0)
+
+    BYTE c;
+    // 1. The start of a statement: '*' and a character that is not '%'.
+    for (;;) {
+        READ(c);
+        if (Is(c, CC_LINEEND))
+            continue;
+        if (c == '*') {
+            READ(c);
+            if (c != '%')
+                break;
+        }
+        // A comment or an ignored line.
+        SKIP_LINE();
+    }
+
+    // Main keyword.
+    {
+        DWORD n = 0, h = 0;
+        while (Is(c, CC_KEYWORD)) {
+            if (n == KEYWORD_CAPACITY)
+                FAIL(PARSE_FAILED);
+            pSt->szKeyword[n++] = char(c);
+            h = (h << 1) ^ c;
+            READ(c);
+        }
+        pSt->szKeyword[n] = 0;
+        pSt->cchKeyword = n;
+        pSt->dwHash = h;
+        if (n == 0)
+            FAIL(PARSE_SKIPPED);
+    }
+
+    // 2. Blanks; a line end completes a statement without a value.
+    while (Is(c, CC_BLANK))
+        READ(c);
+    if (Is(c, CC_LINEEND)) {
+        pLex->p = p;
+        return PARSE_OK;
+    }
+
+    // 3. Option keyword and translation.
+    bool bTranslationTooLong = false;
+    if (c != ':') {
+        DWORD n = 0;
+        while (Is(c, CC_OPTION)) {
+            if (n == KEYWORD_CAPACITY)
+                FAIL(PARSE_FAILED);
+            pSt->szOption[n++] = char(c);
+            READ(c);
+        }
+        pSt->szOption[n] = 0;
+        pSt->cchOption = n;
+        if (n == 0)
+            FAIL(PARSE_SKIPPED);
+        while (Is(c, CC_BLANK))
+            READ(c);
+        if (c == '/') {
+            READ(c);
+            DWORD t = 0;
+            while (Is(c, CC_TRANSLATION)) {
+                if (t < TRANSLATION_CAPACITY)
+                    pSt->szTranslation[t++] = char(c);
+                else
+                    bTranslationTooLong = true;
+                READ(c);
+            }
+            pSt->szTranslation[t] = 0;
+            pSt->cchTranslation = t;
+            if (t == 0)
+                FAIL(PARSE_SKIPPED);
+        }
+        if (c != ':')
+            FAIL(PARSE_SKIPPED);
+    }
+
+    // 4. The value. Statements no handler will see are only read past.
+    bool bCollect = StatementWanted(pLex->pWd, pSt);
+    READ(c);
+    while (Is(c, CC_BLANK))
+        READ(c);
+    if (c == '"') {
+        pSt->iValueKind = VALUE_QUOTED;
+        const BYTE* pQuote = static_cast<const BYTE*>(memchr(p, '"', size_t(pEnd - p)));
+        if (!pQuote) {
+            pLex->p = pEnd;
+            return PARSE_EOF;
+        }
+        if (bCollect) {
+            size_t cch = size_t(pQuote - p);
+            if (!EnsureValueRoom(pSt, cch))
+                FAIL(PARSE_FAILED);
+            memcpy(pSt->pValue, p, cch);
+            pSt->cchValue = cch;
+        }
+        p = pQuote + 1;
+        c = '"';
+    } else {
+        // Up to a line end or '/'.
+        pSt->iValueKind = VALUE_UNQUOTED;
+        const BYTE* pStart = p - 1;
+        const BYTE* pLineEnd = Is(c, CC_LINEEND) ? pStart : FindLineEnd(p, pEnd);
+        if (!pLineEnd) {
+            pLex->p = pEnd;
+            return PARSE_EOF;
+        }
+        const BYTE* pSlash = static_cast<const BYTE*>(memchr(pStart, '/', size_t(pLineEnd - pStart)));
+        const BYTE* pValueEnd = pSlash ? pSlash : pLineEnd;
+        if (bCollect) {
+            size_t cch = size_t(pValueEnd - pStart);
+            if (!EnsureValueRoom(pSt, cch))
+                FAIL(PARSE_FAILED);
+            memcpy(pSt->pValue, pStart, cch);
+            pSt->cchValue = cch;
+            if (cch && pSt->pValue[0] == '^')
+                pSt->iValueKind = VALUE_SYMBOL;
+        }
+        // The line end is read; the rest of the line after a '/' is skipped.
+        p = pLineEnd + 1;
+        c = *pLineEnd;
+    }
+    pSt->pValue[pSt->cchValue] = 0;
+    SKIP_LINE();
+#undef READ
+#undef SKIP_LINE
+#undef FAIL
+    pLex->p = p;
+    return bTranslationTooLong ? PARSE_SKIPPED : PARSE_OK;
+}
+
+BOOL InitStatement(Statement* pSt)
+{
+    memset(pSt, 0, sizeof(*pSt));
+    return EnsureValueRoom(pSt, 1023);
+}
+
+void FreeStatement(Statement* pSt)
+{
+    PlatGlobalFree(pSt->pValue);
+    pSt->pValue = nullptr;
+    pSt->cbValue = 0;
+}
+
+namespace {
+
+bool FormAccepts(DWORD dwForm, const Statement* pSt)
+{
+    switch (dwForm) {
+    case FORM_ANY:
+        return true;
+    case FORM_QUOTED:
+        return pSt->iValueKind == VALUE_QUOTED;
+    case FORM_QUOTED_OR_UNQUOTED:
+        return pSt->iValueKind == VALUE_QUOTED || pSt->iValueKind == VALUE_UNQUOTED;
+    case FORM_UNQUOTED:
+        return pSt->iValueKind == VALUE_UNQUOTED && pSt->cchValue != 0;
+    default:
+        return false;
+    }
+}
+
+struct ParseState {
+    Statement st;
+    // Seen marks belong to the parse, so parses may run at the same time.
+    BYTE abSeen[128];
+};
+
+int Dispatch(WorkingDescription* pWd, ParseState* pPs)
+{
+    const Statement* pSt = &pPs->st;
+    if (pSt->szKeyword[0] == '?')
+        return PARSE_OK;
+
+    if (WFeature* pOpen = pWd->pOpenFeature) {
+        if (pSt->cchKeyword == pOpen->cchKeyword && memcmp(pSt->szKeyword, pOpen->pKeyword, pSt->cchKeyword) == 0)
+            return HandleGenericOption(pWd, pSt);
+        if (pSt->cchKeyword == pOpen->cchKeyword + 7 && memcmp(pSt->szKeyword, "Default", 7) == 0 &&
+            memcmp(pSt->szKeyword + 7, pOpen->pKeyword, pOpen->cchKeyword) == 0)
+            return HandleDefault(pWd, pSt);
+    }
+
+    DWORD cRows = 0;
+    const KeywordEntry* pTable = KeywordTable(&cRows);
+    DWORD iRow = pSt->iRow;
+    if (iRow == ROW_NOT_LOOKED_UP)
+        iRow = FindKeywordRow(pSt->szKeyword, pSt->cchKeyword, pSt->dwHash);
+    if (iRow >= cRows || !pTable[iRow].pfnHandler)
+        return PARSE_OK;
+    const KeywordEntry& row = pTable[iRow];
+
+    bool bWantsOption = (row.dwFlags & KWF_OPTION) != 0;
+    if (bWantsOption != (pSt->cchOption != 0))
+        return PARSE_SKIPPED;
+    if (!FormAccepts((row.dwFlags & KWF_FORM_MASK) >> KWF_FORM_SHIFT, pSt))
+        return PARSE_SKIPPED;
+    if (pPs->abSeen[iRow] && !(row.dwFlags & (KWF_OPTION | KWF_REPEAT)))
+        return PARSE_OK;
+
+    int iResult = row.pfnHandler(pWd, pSt);
+    if (iResult == PARSE_OK)
+        pPs->abSeen[iRow] = 1;
+    return iResult;
+}
+
+void ApplyHeaderDefaults(WorkingDescription* pWd)
+{
+    PrinterDescription& h = pWd->hdr;
+    h.wVersion = BPD_VERSION;
+    h.dwLanguageLevel = 1;
+    h.dwWaitTimeout = 240;
+    h.fxScreenAngle = 45 * FX_ONE;
+    h.fxScreenFreq = 60 * FX_ONE;
+    h.bDefaultFontSetting = 1;
+    h.dwDefaultFlags = DEFFLAG_QUICKPRINTSETUP;
+}
+
+}  // namespace
+
+WORD DescriptionCrc(const BYTE* pData, size_t cbData)
+{
+    WORD crc = 0;
+    const BYTE* p = pData;
+    const BYTE* pEnd = pData + cbData;
+    while (pEnd - p >= 8) {
+        crc = WORD(g_crc.a[7][p[0] ^ (crc >> 8)] ^ g_crc.a[6][p[1] ^ (crc & 0xFF)] ^ g_crc.a[5][p[2]] ^
+                   g_crc.a[4][p[3]] ^ g_crc.a[3][p[4]] ^ g_crc.a[2][p[5]] ^ g_crc.a[1][p[6]] ^ g_crc.a[0][p[7]]);
+        p += 8;
+    }
+    for (; p < pEnd; ++p)
+        crc = WORD((crc << 8) ^ g_crc.a[0][(crc >> 8) ^ *p]);
+    return crc;
+}
+
+void* ArenaAlloc(ParseArena* pArena, size_t cb)
+{
+    // Chunks are large so that a parse makes few global allocations; a large
+    // request gets a chunk of its own behind the head so the head keeps its room.
+    const size_t kChunk = 64 * 1024 - sizeof(ArenaChunk) - 64;
+    cb = (cb + 7) & ~size_t(7);
+    if (cb == 0)
+        cb = 8;
+    ArenaChunk* pHead = pArena->pChunks;
+    if (pHead && pHead->cbLeft >= cb) {
+        BYTE* p = pHead->pFree;
+        pHead->pFree += cb;
+        pHead->cbLeft -= cb;
+        return p;
+    }
+    size_t cbCapacity = cb > kChunk ? cb : kChunk;
+    if (cbCapacity > SIZE_MAX - sizeof(ArenaChunk))
+        return nullptr;
+    ArenaChunk* pChunk = static_cast<ArenaChunk*>(PlatGlobalAlloc(sizeof(ArenaChunk) + cbCapacity));
+    if (!pChunk)
+        return nullptr;
+    pChunk->cbCapacity = cbCapacity;
+    pChunk->pFree = reinterpret_cast<BYTE*>(pChunk + 1) + cb;
+    pChunk->cbLeft = cbCapacity - cb;
+    if (pHead && cb > kChunk / 4) {
+        pChunk->pNext = pHead->pNext;
+        pHead->pNext = pChunk;
+    } else {
+        pChunk->pNext = pHead;
+        pArena->pChunks = pChunk;
+    }
+    return pChunk + 1;
+}
+
+char* ArenaStrDup(ParseArena* pArena, const char* psz, size_t cch)
+{
+    char* p = static_cast<char*>(ArenaAlloc(pArena, cch + 1));
+    if (p) {
+        memcpy(p, psz, cch);
+        p[cch] = 0;
+    }
+    return p;
+}
+
+void ArenaFree(ParseArena* pArena)
+{
+    ArenaChunk* p = pArena->pChunks;
+    while (p) {
+        ArenaChunk* pNext = p->pNext;
+        PlatGlobalFree(p);
+        p = pNext;
+    }
+    pArena->pChunks = nullptr;
+}
+
+void FreeWorkingDescription(WorkingDescription* pWd)
+{
+    if (!pWd)
+        return;
+    // The working description lives in its own arena's first chunk.
+    ParseArena arena = pWd->arena;
+    ArenaFree(&arena);
+}
+
+WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath)
+{
+    ParseArena arena = {nullptr};
+    WorkingDescription* pWd = static_cast<WorkingDescription*>(ArenaAlloc(&arena, sizeof(WorkingDescription)));
+    if (!pWd) {
+        ArenaFree(&arena);
+        return nullptr;
+    }
+    size_t cchPath = 0;
+    while (pszPath && pszPath[cchPath])
+        ++cchPath;
+    char16_t* pPath = static_cast<char16_t*>(ArenaAlloc(&arena, (cchPath + 1) * sizeof(char16_t)));
+    if (!pPath) {
+        ArenaFree(&arena);
+        return nullptr;
+    }
+    if (cchPath)
+        memcpy(pPath, pszPath, cchPath * sizeof(char16_t));
+    pWd->arena = arena;
+    pWd->pFileName = pPath;
+    ApplyHeaderDefaults(pWd);
+
+    ParseState* pPs = static_cast<ParseState*>(PlatGlobalAlloc(sizeof(ParseState)));
+    if (!pPs || !InitStatement(&pPs->st)) {
+        if (pPs)
+            PlatGlobalFree(pPs);
+        FreeWorkingDescription(pWd);
+        return nullptr;
+    }
+
+    DescriptionLexer lex = {pData, pData + cbData, pWd};
+    int iResult;
+    do {
+        iResult = LexStatement(&lex, &pPs->st);
+        if (iResult == PARSE_OK)
+            iResult = Dispatch(pWd, pPs);
+    } while (iResult == PARSE_OK || iResult == PARSE_SKIPPED);
+
+    FreeStatement(&pPs->st);
+    PlatGlobalFree(pPs);
+    if (iResult != PARSE_EOF) {
+        FreeWorkingDescription(pWd);
+        return nullptr;
+    }
+    // A parse that reaches the end of the file has read every byte once.
+    pWd->hdr.wChecksum = DescriptionCrc(pData, cbData);
+    return pWd;
+}
+
+WorkingDescription* ParseDescriptionFile(const char16_t* pszPath)
+{
+    PlatFileView view;
+    if (!PlatMapFile(pszPath, &view))
+        return nullptr;
+    WorkingDescription* pWd = ParseDescriptionMemory(view.pData, view.cbData, pszPath);
+    PlatUnmapFile(&view);
+    return pWd;
+}

@@ -1,0 +1,244 @@
+// The working description: what the keyword handlers build while one
+// description file is read, before it is compacted into the cacheable block.
+// Internal to ppd/; everything here lives in the parse arena and dies with it.
+#pragma once
+
+#include "ppd/description.h"
+
+// Parse result codes shared by the lexer, the dispatcher and the handlers.
+enum : int {
+    PARSE_OK = 0,       // statement done
+    PARSE_EOF = 1,      // end of file
+    PARSE_SKIPPED = 3,  // statement malformed or not applicable; parsing goes on
+    PARSE_FAILED = 4,   // out of memory or an over-long keyword; the parse fails
+};
+
+#define KEYWORD_CAPACITY 40       // main and option keywords
+#define TRANSLATION_CAPACITY 255  // translation strings
+
+// Parse-time allocator: chunks from the global allocator, freed in one sweep.
+struct ArenaChunk {
+    size_t cbCapacity;
+    size_t cbLeft;
+    BYTE* pFree;
+    ArenaChunk* pNext;
+};
+struct ParseArena {
+    ArenaChunk* pChunks;  // newest first
+};
+
+// Zeroed memory from the arena; null when the global allocator fails.
+void* ArenaAlloc(ParseArena* pArena, size_t cb);
+char* ArenaStrDup(ParseArena* pArena, const char* psz, size_t cch);
+void ArenaFree(ParseArena* pArena);
+
+// One option of any feature kind; compaction writes the fields the feature's
+// option record size has room for.
+struct WOption {
+    WOption* pNext;
+    const char* pKeyword;
+    DWORD cchKeyword;
+    const char* pTranslation;
+    const char* pInvocation;
+    // PageSize / Paper
+    const char* pInvocationL;
+    const char* pPageRegion;
+    FixedPoint fxWidth;
+    FixedPoint fxHeight;
+    FixedPoint imageableArea[6];
+    FixedPoint imageableAreaL[6];
+    // InputSlot
+    DWORD bRequiresPageRegion;
+    // VMOption
+    DWORD dwVM;
+    // Resolution
+    const char* pJclResolution;
+    const char* pSetResolution;
+    FixedPoint fxScreenAngle;
+    FixedPoint fxScreenFreq;
+};
+
+struct WFeature {
+    WFeature* pNext;
+    const char* pKeyword;
+    DWORD cchKeyword;
+    const char* pTranslation;
+    const char* pDefault;  // default option keyword
+    DWORD cbOption;
+    WORD wPredefined;
+    WORD wFlags;
+    WORD wUiType;
+    WORD wIndex;
+    DWORD bInstallable;
+    WOption* pOptions;
+    WOption* pLastOption;
+    WOption* pCursor;  // option found or made last
+    DWORD cOptions;
+};
+
+struct WFont {
+    WFont* pNext;
+    const char* pName;
+    DWORD cchName;
+    const char* pValue;
+    WORD wFontNumber;
+};
+
+struct WOrderDep {
+    WOrderDep* pNext;
+    FixedPoint fxOrder;
+    WORD wSection;
+    const char* pFeature;
+    const char* pOption;  // null: the whole feature
+};
+
+struct WConstraint {
+    WConstraint* pNext;
+    const char* pFeature1;
+    const char* pOption1;  // null: any option
+    const char* pFeature2;
+    const char* pOption2;
+};
+
+struct WorkingDescription {
+    PrinterDescription hdr;  // the number fields; references are filled at compaction
+    const char16_t* pFileName;
+    const char* pNickName;
+    const char* pPassword;
+    const char* pExitServer;
+    const char* pCustomPageSizeCode;
+    const char* pJclBegin;
+    const char* pJclToPs;
+    const char* pJclEnd;
+    const char* pSleepMode;
+    const char* pDefaultLanguage;
+
+    WFeature* pFeatures;
+    WFeature* pLastFeature;
+    DWORD cFeatures;
+    WFeature* apPredefined[PREDEF_COUNT];
+    WFont* pFonts;
+    WFont* pLastFont;
+    DWORD cFonts;
+    WOrderDep* pOrderDeps;
+    WOrderDep* pLastOrderDep;
+    DWORD cOrderDeps;
+    WConstraint* pConstraints;
+    WConstraint* pLastConstraint;
+    DWORD cConstraints;
+
+    ParseArena arena;
+    WFeature* pOpenFeature;  // generic feature between OpenUI and CloseUI
+    BOOL bInInstallable;     // inside the "InstallableOptions" group
+};
+
+// One statement of the description file, refilled by the lexer.
+enum : int { VALUE_NONE = 0, VALUE_QUOTED = 2, VALUE_SYMBOL = 3, VALUE_UNQUOTED = 4 };
+
+struct Statement {
+    char szKeyword[KEYWORD_CAPACITY + 1];
+    DWORD cchKeyword;
+    DWORD dwHash;
+    char szOption[KEYWORD_CAPACITY + 1];
+    DWORD cchOption;
+    char szTranslation[TRANSLATION_CAPACITY + 1];
+    DWORD cchTranslation;
+    char* pValue;  // terminated
+    size_t cchValue;
+    size_t cbValue;  // buffer capacity
+    int iValueKind;
+    DWORD iRow;  // keyword table row found while lexing, or ROW_NOT_LOOKED_UP
+};
+#define ROW_NOT_LOOKED_UP 0xFFFFFFFFu
+
+// The lexer over description text: reads one statement and returns a result code.
+struct DescriptionLexer {
+    const BYTE* p;
+    const BYTE* pEnd;
+    const WorkingDescription* pWd;  // null: every value is collected
+};
+BOOL InitStatement(Statement* pSt);  // FALSE when out of memory
+void FreeStatement(Statement* pSt);
+int LexStatement(DescriptionLexer* pLex, Statement* pSt);
+
+// Keyword table rows.
+typedef int (*KeywordHandler)(WorkingDescription* pWd, const Statement* pSt);
+struct KeywordEntry {
+    const char* pszKeyword;
+    KeywordHandler pfnHandler;
+    DWORD dwFlags;
+};
+
+#define KWF_PREDEF_MASK 0x0000FFFFu
+#define KWF_FORM_SHIFT 16
+#define KWF_FORM_MASK 0x00070000u
+#define KWF_OPTION 0x00080000u
+#define KWF_REPEAT 0x00100000u
+
+enum : DWORD { FORM_ANY = 0, FORM_QUOTED = 1, FORM_QUOTED_OR_UNQUOTED = 2, FORM_UNQUOTED = 4 };
+
+// The table of this build (100 rows; 99 in builds without "NoBanding").
+const KeywordEntry* KeywordTable(DWORD* pcRows);
+// Row number of a keyword, or the row count when absent. Builds the index
+// on first use (thread-safe).
+DWORD FindKeywordRow(const char* pszKeyword, DWORD cchKeyword, DWORD dwHash);
+DWORD KeywordHash(const char* psz, size_t cch);
+
+// Handlers the dispatcher calls for the open generic feature.
+int HandleGenericOption(WorkingDescription* pWd, const Statement* pSt);
+int HandleDefault(WorkingDescription* pWd, const Statement* pSt);
+
+// Predefined features: keyword, option record size, default UI type.
+struct PredefinedFeatureRow {
+    const char* pszKeyword;
+    DWORD cbOption;
+    WORD wUiType;
+};
+extern const PredefinedFeatureRow g_aPredefinedFeatures[PREDEF_COUNT];
+// Index of a predefined feature keyword, or PREDEF_GENERIC.
+WORD PredefinedIndexOf(const char* pszKeyword, size_t cch);
+
+// Resident fonts: number 1-80 of a font name, 0 when not resident.
+WORD ResidentFontNumber(const char* pszName);
+const char* ResidentFontName(WORD wNumber);
+#define RESIDENT_FONT_COUNT 80
+
+// Shared value parsers (return PARSE_OK or PARSE_SKIPPED).
+int ParseInteger(const char** ppsz, DWORD* pdwValue);
+int ParseFixed(const char** ppsz, FixedPoint* pfx);
+int ParseBoolean(const char* psz, DWORD* pdwValue);
+struct NameValue {
+    const char* pszName;
+    WORD wValue;
+};
+BOOL ParseName(const char* psz, const NameValue* pTable, size_t cRows, WORD* pwValue);
+// Skips blanks and copies the next non-blank run (at most cbToken - 1 kept,
+// the rest skipped). Returns the length kept; 0 at the end of the text.
+size_t ParseToken(const char** ppsz, char* pszToken, size_t cbToken);
+// Stores an arena copy into *ppField unless it is already set (first wins).
+// bHex decodes <..> groups of hex digit pairs.
+int StoreString(WorkingDescription* pWd, const char** ppField, const char* psz, size_t cch, BOOL bHex);
+// True when psz begins with pszWord followed by the end of text or a blank.
+BOOL MatchWord(const char* psz, const char* pszWord);
+
+WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* pszKeyword, size_t cch);
+// Null when out of memory (or the statement has no option keyword).
+WOption* FindOrCreateOption(WorkingDescription* pWd, const Statement* pSt, WORD wIndex);
+WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const Statement* pSt);
+// Stores the statement's translation (hex groups decoded) when the feature has none.
+int StoreFeatureTranslation(WorkingDescription* pWd, WFeature* pFeature, const Statement* pSt);
+
+// Parses description text (pszPath is recorded as the description's file
+// name). Null on failure. The caller compacts and then frees the result.
+WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath);
+WorkingDescription* ParseDescriptionFile(const char16_t* pszPath);
+void FreeWorkingDescription(WorkingDescription* pWd);
+
+// CRC-16/XMODEM of the description text.
+WORD DescriptionCrc(const BYTE* pData, size_t cbData);
+
+// Compacts into a global block (references as offsets, apPredefined clear,
+// as the cache file holds it). Null on failure. Does not free pWd.
+PrinterDescription* CompactDescription(WorkingDescription* pWd);
+// Fills apPredefined from the feature list of a checked block.
+void LinkPredefined(PrinterDescription* pDesc);
