@@ -320,10 +320,11 @@ int HandleInstalledMemory(WorkingDescription* pWd, const Statement* pSt)
     int iResult = StoreString(pWd, &pOpt->pInvocation, pSt->pValue, pSt->cchValue, FALSE);
     if (iResult != PARSE_OK)
         return iResult;
+    // Fields are separated by runs of blanks and commas.
     const char* pszValue = pSt->pValue;
     int cSeparators = 0;
     for (const char* p = pszValue; *p; ++p)
-        if (IsMemorySeparator(*p))
+        if (IsMemorySeparator(*p) && !IsMemorySeparator(p[1]))
             ++cSeparators;
     if (cSeparators == 0) {
         const char* p = pszValue;
@@ -340,10 +341,13 @@ int HandleInstalledMemory(WorkingDescription* pWd, const Statement* pSt)
     // Amount in kilobytes in the third field (the second when there are only two).
     int iField = cSeparators == 1 ? 1 : 2;
     const char* p = pszValue;
-    for (int i = 0; i < iField; ++i) {
+    while (IsMemorySeparator(*p))
+        ++p;
+    for (int i = 0; i < iField && *p; ++i) {
         while (*p && !IsMemorySeparator(*p))
             ++p;
-        ++p;
+        while (IsMemorySeparator(*p))
+            ++p;
     }
     DWORD dw = 0;
     ParseInteger(&p, &dw);
