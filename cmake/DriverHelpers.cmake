@@ -31,3 +31,11 @@ function(drv_add_test)
     endif()
   endif()
 endfunction()
+
+# drv_product_library(target)
+# Puts every object of a static library into both driver DLLs (linked whole,
+# so that objects defining exported entry points are never left out). Call it
+# for each library of product code; test-only code stays out.
+function(drv_product_library target)
+  set_property(GLOBAL APPEND PROPERTY DRV_PRODUCT_LIBS ${target})
+endfunction()

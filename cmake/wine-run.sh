@@ -2,24 +2,50 @@
 # Runs one Windows program of the build under wine64, in the prefix named by
 # WINEPREFIX (the build tree's own, never ~/.wine), with one persistent
 # wineserver for the whole test run so that each program starts quickly.
+#
+# Test programs may start in parallel: the first one creates the prefix and
+# starts the server under a lock, the others wait for it. Everything started
+# here gets no file descriptor of the caller (not the lock, not ctest's output
+# pipes): a long-lived wineserver or services.exe holding them would keep the
+# lock taken or keep ctest waiting for the end of the test's output.
 set -u
-: "${WINEPREFIX:?WINEPREFIX must name the prefix of the build tree}"
+: "${WINEPREFIX:?WINEPREFIX must name the prefix in the build tree}"
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
-WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+if [ -x /usr/lib/wine/wine64 ]; then
+  WINE=/usr/lib/wine/wine64
+else
+  WINE=$(command -v wine64 || command -v wine)
+fi
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# Seconds the server (and the system processes) stay after the last program.
+PERSIST=${DRV_WINE_PERSIST:-600}
+
+detached() { "$@" 9>&- </dev/null >/dev/null 2>&1; }
 
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   flock 9
   if [ ! -f "$WINEPREFIX/.drv-ready" ]; then
-    "$WINE" wineboot -i >/dev/null 2>&1
-    "$WINESERVER" -w
+    # A prefix whose creation was cut short is made again from nothing.
+    case "$WINEPREFIX" in
+      */wineprefix) [ -d "$WINEPREFIX" ] && rm -rf "$WINEPREFIX" ;;
+    esac
+    detached "$WINE" wineboot -i
+    detached "$WINESERVER" -w
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "wine-run: could not create the wine prefix $WINEPREFIX" >&2
+      exit 1
+    fi
     touch "$WINEPREFIX/.drv-ready"
   fi
-  # Idempotent: a second start fails quietly while one is running.
-  "$WINESERVER" -p >/dev/null 2>&1 || true
-) 9>"$WINEPREFIX.lock"
+  # Exit code 0: this call started the server (2: one is running). A new
+  # server gets its system processes now, detached, rather than from the
+  # test program, whose output they would otherwise inherit.
+  if detached "$WINESERVER" -p"$PERSIST"; then
+    detached "$WINE" cmd.exe /c exit
+  fi
+) 9>"$WINEPREFIX.lock" || exit 1
 
 exec "$WINE" "$@"

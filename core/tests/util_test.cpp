@@ -1,0 +1,212 @@
+// Shared helpers; runs natively and under Wine (the conversions then go
+// through the system's code page functions).
+#include "core/util.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatCase {
+    const char* pszFormat;
+    uint32_t dwArg;
+    const char* pszExpected;
+};
+
+const FormatCase kFormatCases[] = {
+    {"%x", 0, "00"},
+    {"%x", 5, "05"},
+    {"%X", 0x1234, "1234"},
+    {"%x", 0xABC, "ABC"},
+    {"%x", 0xFFFFFFFF, "FFFFFFFF"},
+    {"%x", 0x01000000, "1000000"},
+    {"%b", 0, "false"},
+    {"%b", 7, "true"},
+    {"%c", 0x141, "A"},
+    {"%d", 0xFFFFFFF6, "-10"},
+    {"%l", 0x80000000, "-2147483648"},
+    {"%d", 0, "0"},
+    {"%u", 0xFFFFFFF6, "4294967286"},
+    {"%f", 0x00000180, "1.5"},
+    {"%f", 0x00018000, "384"},  // 24.8: 384 points, not 1.5
+    {"%f", 0xFFFFFF00, "-1"},
+    {"%f", 0x00000080, "0.5"},
+    {"%f", 0x00000001, "0.004"},
+    {"%f", 0x000000FF, "0.996"},
+    {"%f", 0xFFFFFF80, "-0.5"},
+    {"%f", 0x00000240, "2.25"},
+    {"%f", 0x0000001A, "0.102"},
+    {"%f", 0x80000000, "-8388608"},
+    {"%f", 0, "0"},
+    {"[%x]", 0x1F, "[1F]"},
+};
+
+TEST(FormatPsText, EachConversion)
+{
+    for (const FormatCase& c : kFormatCases) {
+        char sz[64];
+        memset(sz, 'Z', sizeof(sz));
+        int n = FormatPsText(sz, c.pszFormat, c.dwArg);
+        EXPECT_STREQ(c.pszExpected, sz) << "format " << c.pszFormat << " arg " << c.dwArg;
+        EXPECT_EQ(int(strlen(c.pszExpected)), n) << c.pszFormat;
+    }
+}
+
+TEST(FormatPsText, LiteralCharactersConsumeNoArgument)
+{
+    char sz[64];
+    EXPECT_EQ(6, FormatPsText(sz, "100%% %d", 5));
+    EXPECT_STREQ("100% 5", sz);
+    // An unknown conversion is written as it is and the next one still gets
+    // the first argument.
+    FormatPsText(sz, "%z%d", 42);
+    EXPECT_STREQ("z42", sz);
+}
+
+TEST(FormatPsText, PercentAtEndWritesNothing)
+{
+    char sz[16];
+    memset(sz, 'Z', sizeof(sz));
+    EXPECT_EQ(2, FormatPsText(sz, "ab%"));
+    EXPECT_STREQ("ab", sz);
+}
+
+TEST(FormatPsText, StringsAndSeveralArguments)
+{
+    char sz[128];
+    int n = FormatPsText(sz, "@PJL SET %s=%d %s %f%c", "COPIES", 3, "x", 0x00000100, 'Q');
+    EXPECT_STREQ("@PJL SET COPIES=3 x 1Q", sz);
+    EXPECT_EQ(int(strlen(sz)), n);
+    FormatPsText(sz, "<%s>", static_cast<const char*>(nullptr));
+    EXPECT_STREQ("<>", sz);
+}
+
+TEST(AnsiToWide, CutsAtCapacityWithTerminator)
+{
+    const char* pszSrc = "0123456789012345678901234567890123456789";  // 40 characters
+    char16_t wsz[48];
+    for (char16_t& c : wsz)
+        c = u'#';
+    EXPECT_EQ(wsz, AnsiToWide(wsz, pszSrc, 32));
+    EXPECT_EQ(std::u16string(u"0123456789012345678901234567890"), std::u16string(wsz));
+    EXPECT_EQ(0, wsz[31]);
+    EXPECT_EQ(u'#', wsz[32]);  // nothing written past the capacity
+}
+
+TEST(AnsiToWide, ShortTextAndSourceLengthCapacity)
+{
+    char16_t wsz[16];
+    for (char16_t& c : wsz)
+        c = u'#';
+    AnsiToWide(wsz, "abc", 16);
+    EXPECT_EQ(std::u16string(u"abc"), std::u16string(wsz));
+    for (int cch : {0, -5}) {
+        for (char16_t& c : wsz)
+            c = u'#';
+        AnsiToWide(wsz, "hello", cch);
+        EXPECT_EQ(std::u16string(u"hello"), std::u16string(wsz)) << cch;
+        EXPECT_EQ(u'#', wsz[6]) << cch;
+    }
+    AnsiToWide(wsz, "", 1);
+    EXPECT_EQ(0, wsz[0]);
+    // Capacity 1 keeps only the terminator.
+    AnsiToWide(wsz, "xyz", 1);
+    EXPECT_EQ(0, wsz[0]);
+}
+
+TEST(AnsiToWide, HighCharactersOfTheAnsiCodePage)
+{
+    // Code page 1252 (a fresh prefix and the native stand-in): 0x80 is the
+    // euro sign, 0xE9 is e acute.
+    char16_t wsz[8];
+    AnsiToWide(wsz, "\x80\xE9", 8);
+    EXPECT_EQ(char16_t(0x20AC), wsz[0]);
+    EXPECT_EQ(char16_t(0xE9), wsz[1]);
+    EXPECT_EQ(0, wsz[2]);
+}
+
+TEST(WideToAnsi, CutsAtCapacityWithTerminator)
+{
+    char sz[16];
+    memset(sz, '#', sizeof(sz));
+    EXPECT_EQ(sz, WideToAnsi(sz, u"abcdefghij", 5));
+    EXPECT_STREQ("abcd", sz);
+    EXPECT_EQ('#', sz[5]);
+    memset(sz, '#', sizeof(sz));
+    WideToAnsi(sz, u"abc", 0);
+    EXPECT_STREQ("abc", sz);
+    EXPECT_EQ('#', sz[4]);
+    WideToAnsi(sz, u"\u20ACx", 16);
+    EXPECT_STREQ("\x80x", sz);
+}
+
+TEST(CopyWideBounded, CopiesTerminatesAndZeroFills)
+{
+    char16_t wsz[8];
+    for (char16_t& c : wsz)
+        c = u'#';
+    CopyWideBounded(wsz, u"ab", 6);
+    EXPECT_EQ(std::u16string(u"ab"), std::u16string(wsz));
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(0, wsz[i]) << i;
+    EXPECT_EQ(u'#', wsz[6]);
+
+    CopyWideBounded(wsz, u"abcdefghijk", 4);
+    EXPECT_EQ(std::u16string(u"abc"), std::u16string(wsz));
+
+    for (char16_t& c : wsz)
+        c = u'#';
+    CopyWideBounded(wsz, u"abc", 0);
+    EXPECT_EQ(u'#', wsz[0]);
+}
+
+struct UnitCase {
+    int32_t lIn;
+    int32_t lOut;
+};
+
+TEST(UnitConversion, MicronsToFixedPointsTruncatesTowardZero)
+{
+    const UnitCase kCases[] = {
+        {25400, 18432},      // one inch = 72 points
+        {0, 0},
+        {1, 0},
+        {2, 1},              // 1.45 truncated
+        {-2, -1},            // toward zero, not down
+        {210000, 152390},    // A4 width
+        {297000, 215523},    // A4 height
+        {-25400, -18432},
+        {215900, 156672},    // Letter width
+    };
+    for (const UnitCase& c : kCases)
+        EXPECT_EQ(c.lOut, MicronsToFixedPoints(c.lIn)) << c.lIn;
+}
+
+TEST(UnitConversion, FixedPointsToMicrons)
+{
+    const UnitCase kCases[] = {
+        {18432, 25400},
+        {0, 0},
+        {1, 1},
+        {152390, 209999},    // not an exact round trip: single precision
+        {215523, 296998},
+    };
+    for (const UnitCase& c : kCases)
+        EXPECT_EQ(DWORD(c.lOut), FixedPointsToMicrons(DWORD(c.lIn))) << c.lIn;
+    // Taken as unsigned: a negative length is a huge one, not a crash.
+    EXPECT_EQ(1623661056u, FixedPointsToMicrons(0xFFFFFF00u));
+}
+
+TEST(FileNameOf, PartAfterLastBackslash)
+{
+    const char16_t* psz = u"C:\\windows\\system32\\spool\\VLN7U03A.DLL";
+    EXPECT_EQ(std::u16string(u"VLN7U03A.DLL"), std::u16string(FileNameOf(psz)));
+    const char16_t* pszBare = u"VLN7U03A.DLL";
+    EXPECT_EQ(pszBare, FileNameOf(pszBare));
+    const char16_t* pszDir = u"C:\\dir\\";
+    EXPECT_EQ(std::u16string(u""), std::u16string(FileNameOf(pszDir)));
+}
+
+}  // namespace
