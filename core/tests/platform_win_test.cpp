@@ -1,0 +1,116 @@
+// The Windows side of the platform seam.
+#include "core/platform.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/module.h"
+
+namespace {
+
+std::wstring TempFile(const wchar_t* pszName)
+{
+    wchar_t sz[MAX_PATH];
+    GetTempPathW(MAX_PATH, sz);
+    return std::wstring(sz) + L"drvplat" + std::to_wstring(GetCurrentProcessId()) + pszName;
+}
+
+TEST(PlatFiles, ReplaceThenMapWhileAnotherReaderHoldsIt)
+{
+    std::wstring path = TempFile(L".bin");
+    const char16_t* psz = U16(path.c_str());
+    ASSERT_TRUE(PlatWriteFileReplace(psz, "first version", 13));
+    PlatFileView view1;
+    ASSERT_TRUE(PlatMapFile(psz, &view1));
+    ASSERT_EQ(13u, view1.cbData);
+    EXPECT_EQ(0, memcmp(view1.pData, "first version", 13));
+
+    // A second reader shares the file.
+    PlatFileView view2;
+    ASSERT_TRUE(PlatMapFile(psz, &view2));
+    PlatUnmapFile(&view2);
+    EXPECT_EQ(nullptr, view2.pData);
+
+    PlatUnmapFile(&view1);
+    ASSERT_TRUE(PlatWriteFileReplace(psz, "second", 6));
+    ASSERT_TRUE(PlatMapFile(psz, &view1));
+    ASSERT_EQ(6u, view1.cbData);
+    EXPECT_EQ(0, memcmp(view1.pData, "second", 6));
+    PlatUnmapFile(&view1);
+
+    // No temporary file is left beside the target.
+    WIN32_FIND_DATAW fd;
+    HANDLE hFind = FindFirstFileW((path + L".*.tmp").c_str(), &fd);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, hFind) << "left over: " << (hFind != INVALID_HANDLE_VALUE ? fd.cFileName : L"");
+    if (hFind != INVALID_HANDLE_VALUE)
+        FindClose(hFind);
+    DeleteFileW(path.c_str());
+}
+
+TEST(PlatFiles, EmptyMissingAndUnwritable)
+{
+    std::wstring path = TempFile(L".empty");
+    ASSERT_TRUE(PlatWriteFileReplace(U16(path.c_str()), "", 0));
+    PlatFileView view;
+    ASSERT_TRUE(PlatMapFile(U16(path.c_str()), &view));
+    EXPECT_EQ(0u, view.cbData);
+    PlatUnmapFile(&view);
+    DeleteFileW(path.c_str());
+
+    EXPECT_FALSE(PlatMapFile(U16(TempFile(L".missing").c_str()), &view));
+    EXPECT_EQ(nullptr, view.pData);
+    std::wstring noDir = TempFile(L"-nodir\\x.bin");
+    EXPECT_FALSE(PlatWriteFileReplace(U16(noDir.c_str()), "x", 1));
+}
+
+TEST(PlatGlobal, ZeroFilledBlocks)
+{
+    BYTE* p = static_cast<BYTE*>(PlatGlobalAlloc(100));
+    ASSERT_NE(nullptr, p);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(0, p[i]);
+    EXPECT_EQ(100u, GlobalSize(p));
+    PlatGlobalFree(p);
+    PlatGlobalFree(nullptr);
+}
+
+TEST(PlatConversion, CutsWithoutFailing)
+{
+    // The system calls refuse a short buffer; the seam cuts instead.
+    char16_t wsz[4] = {u'#', u'#', u'#', u'#'};
+    EXPECT_EQ(3, PlatAnsiToWide(wsz, 3, "abcdef", 6));
+    EXPECT_EQ(u'c', wsz[2]);
+    EXPECT_EQ(u'#', wsz[3]);
+    char sz[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(2, PlatWideToAnsi(sz, 2, u"xyz", 3));
+    EXPECT_EQ('y', sz[1]);
+    EXPECT_EQ('#', sz[2]);
+    EXPECT_EQ(GetACP(), PlatAnsiCodePage());
+}
+
+TEST(PlatSystemValues, CountryCodeAndForeground)
+{
+    char16_t sz[16];
+    ASSERT_TRUE(PlatUserCountryCode(sz, 16));
+    wchar_t szExpected[16];
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, szExpected, 16);
+    EXPECT_STREQ(szExpected, PlatW(sz));
+    // Whatever is in front, the answer is a class name or nothing.
+    char16_t szClass[64] = {u'#'};
+    if (PlatForegroundTopClass(szClass, 64)) {
+        EXPECT_NE(u'#', szClass[0]);
+    }
+}
+
+TEST(PlatStrings, WithoutModuleEntryTheProgramIsTheResourceModule)
+{
+    ASSERT_EQ(nullptr, g_hResModule);
+    char16_t sz[8];
+    // The test program carries no string table.
+    EXPECT_EQ(0, PlatLoadString(1, sz, 8));
+    EXPECT_EQ(0, sz[0]);
+}
+
+}  // namespace
