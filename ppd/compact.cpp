@@ -90,52 +90,51 @@ int OptionPosition(const WFeature* pFeature, const char* pszKeyword)
     return -1;
 }
 
-// Positions of features (owner null) and options (owner: their feature) by
+// Positions of features and of options (by their feature's position) by
 // keyword, for resolving order dependencies and constraints by name.
 struct NameSlot {
-    const WFeature* pOwner;
-    const char* pKeyword;
+    const char* pKeyword;  // null: empty slot
     DWORD cchKeyword;
+    int iOwner;  // -1 for features, else the option's feature position
     int iPos;
-    const WFeature* pFeature;  // the feature itself, for feature slots
 };
 struct NameIndex {
     NameSlot* aSlots;
     size_t mask;
 };
 
-size_t NameHash(const WFeature* pOwner, const char* p, size_t cch)
+inline size_t SlotOf(const NameIndex* pIdx, DWORD dwHash, int iOwner)
 {
-    uint64_t h = 1469598103934665603ull ^ uint64_t(reinterpret_cast<uintptr_t>(pOwner));
-    for (size_t i = 0; i < cch; ++i)
-        h = (h ^ BYTE(p[i])) * 1099511628211ull;
-    return size_t(h ^ (h >> 29));
+    uint32_t h = dwHash ^ (uint32_t(iOwner + 1) * 0x9E3779B1u);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return size_t(h) & pIdx->mask;
 }
 
-void AddName(NameIndex* pIdx, const WFeature* pOwner, const char* pKeyword, DWORD cch, int iPos,
-             const WFeature* pFeature)
+void AddName(NameIndex* pIdx, int iOwner, const char* pKeyword, DWORD cch, int iPos)
 {
-    size_t i = NameHash(pOwner, pKeyword, cch) & pIdx->mask;
+    size_t i = SlotOf(pIdx, NameHash(pKeyword, cch), iOwner);
     while (pIdx->aSlots[i].pKeyword) {
         const NameSlot& s = pIdx->aSlots[i];
-        if (s.pOwner == pOwner && s.cchKeyword == cch && memcmp(s.pKeyword, pKeyword, cch) == 0)
+        if (s.iOwner == iOwner && s.cchKeyword == cch && memcmp(s.pKeyword, pKeyword, cch) == 0)
             return;  // the first one counts
         i = (i + 1) & pIdx->mask;
     }
-    pIdx->aSlots[i] = NameSlot{pOwner, pKeyword, cch, iPos, pFeature};
+    pIdx->aSlots[i] = NameSlot{pKeyword, cch, iOwner, iPos};
 }
 
-const NameSlot* FindName(const NameIndex* pIdx, const WFeature* pOwner, const char* pszKeyword)
+// Position of a name, or -1.
+int FindName(const NameIndex* pIdx, int iOwner, const NameRef& name)
 {
-    size_t cch = strlen(pszKeyword);
-    size_t i = NameHash(pOwner, pszKeyword, cch) & pIdx->mask;
+    size_t i = SlotOf(pIdx, name.dwHash, iOwner);
     while (pIdx->aSlots[i].pKeyword) {
         const NameSlot& s = pIdx->aSlots[i];
-        if (s.pOwner == pOwner && s.cchKeyword == cch && memcmp(s.pKeyword, pszKeyword, cch) == 0)
-            return &s;
+        if (s.iOwner == iOwner && s.cchKeyword == name.cch && memcmp(s.pKeyword, name.p, name.cch) == 0)
+            return s.iPos;
         i = (i + 1) & pIdx->mask;
     }
-    return nullptr;
+    return -1;
 }
 
 bool BuildNameIndex(WorkingDescription* pWd, NameIndex* pIdx)
@@ -152,10 +151,10 @@ bool BuildNameIndex(WorkingDescription* pWd, NameIndex* pIdx)
     pIdx->mask = cSlots - 1;
     int iFeature = 0;
     for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext, ++iFeature) {
-        AddName(pIdx, nullptr, pF->pKeyword, pF->cchKeyword, iFeature, pF);
+        AddName(pIdx, -1, pF->pKeyword, pF->cchKeyword, iFeature);
         int iOption = 0;
         for (const WOption* pO = pF->pOptions; pO; pO = pO->pNext, ++iOption)
-            AddName(pIdx, pF, pO->pKeyword, pO->cchKeyword, iOption, nullptr);
+            AddName(pIdx, iFeature, pO->pKeyword, pO->cchKeyword, iOption);
     }
     return true;
 }
@@ -163,20 +162,20 @@ bool BuildNameIndex(WorkingDescription* pWd, NameIndex* pIdx)
 // Feature and option position of one side of an entry; false when unresolved.
 // Option positions at or above 255 would read as "any option" and count as
 // unresolved.
-bool Resolve(const NameIndex* pIdx, const char* pszFeature, const char* pszOption, int16_t* psFeature,
+bool Resolve(const NameIndex* pIdx, const NameRef& feature, const NameRef& option, int16_t* psFeature,
              int16_t* psOption)
 {
-    const NameSlot* pFeature = FindName(pIdx, nullptr, pszFeature);
-    *psFeature = pFeature ? int16_t(pFeature->iPos) : int16_t(-1);
+    int iFeature = FindName(pIdx, -1, feature);
+    *psFeature = int16_t(iFeature);
     *psOption = OPTION_NONE;
-    if (!pFeature)
+    if (iFeature < 0)
         return false;
-    if (!pszOption)
+    if (!option.p)
         return true;
-    const NameSlot* pOption = FindName(pIdx, pFeature->pFeature, pszOption);
-    if (!pOption || pOption->iPos >= OPTION_NONE)
+    int iOption = FindName(pIdx, iFeature, option);
+    if (iOption < 0 || iOption >= OPTION_NONE)
         return false;
-    *psOption = int16_t(pOption->iPos);
+    *psOption = int16_t(iOption);
     return true;
 }
 
@@ -273,7 +272,7 @@ void Lay(Emitter* pE, WorkingDescription* pWd, const NameIndex* pIdx)
         pHead->cbEntry = sizeof(OrderDependencyEntry);
         OrderDependencyEntry* pEntry = reinterpret_cast<OrderDependencyEntry*>(pHead + 1);
         for (const WOrderDep* p = pWd->pOrderDeps; p; p = p->pNext, ++pEntry) {
-            if (!Resolve(pIdx, p->pFeature, p->pOption, &pEntry->sFeature, &pEntry->sOption))
+            if (!Resolve(pIdx, p->feature, p->option, &pEntry->sFeature, &pEntry->sOption))
                 pEntry->sFeature = -1;
             pEntry->fxOrder = p->fxOrder;
             pEntry->wSection = p->wSection;
@@ -283,8 +282,8 @@ void Lay(Emitter* pE, WorkingDescription* pWd, const NameIndex* pIdx)
         pHead->cbEntry = sizeof(ConstraintEntry);
         ConstraintEntry* pC = reinterpret_cast<ConstraintEntry*>(pHead + 1);
         for (const WConstraint* p = pWd->pConstraints; p; p = p->pNext, ++pC) {
-            bool b1 = Resolve(pIdx, p->pFeature1, p->pOption1, &pC->sFeature1, &pC->sOption1);
-            bool b2 = Resolve(pIdx, p->pFeature2, p->pOption2, &pC->sFeature2, &pC->sOption2);
+            bool b1 = Resolve(pIdx, p->feature1, p->option1, &pC->sFeature1, &pC->sOption1);
+            bool b2 = Resolve(pIdx, p->feature2, p->option2, &pC->sFeature2, &pC->sOption2);
             if (!b1 || !b2)
                 pC->sFeature1 = -1;
         }

@@ -442,28 +442,38 @@ int HandleGroup(WorkingDescription* pWd, const Statement* pSt)
     return PARSE_OK;
 }
 
-// A blank-separated word of a value, in place.
-struct Word {
-    const char* p;
-    size_t cch;
+// Characters that end a word of a value: blank, tab and the terminator.
+struct WordEnds {
+    bool a[256];
 };
-
-bool NextWord(const char** pp, Word* pWord)
+constexpr WordEnds MakeWordEnds()
 {
-    const char* p = *pp;
+    WordEnds w{};
+    w.a[0] = w.a[size_t(' ')] = w.a[size_t('\t')] = true;
+    return w;
+}
+constexpr WordEnds g_wordEnds = MakeWordEnds();
+
+// Blank-separated words of a terminated value (an arena copy). The hash of a
+// word leaves out a leading '*', which is not part of a feature keyword.
+bool NextWord(const char** pp, NameRef* pWord)
+{
+    const BYTE* p = reinterpret_cast<const BYTE*>(*pp);
     while (*p == ' ' || *p == '\t')
         ++p;
-    const char* pStart = p;
-    while (*p && *p != ' ' && *p != '\t')
+    const BYTE* pStart = p;
+    while (!g_wordEnds.a[*p])
         ++p;
-    *pp = p;
-    pWord->p = pStart;
-    pWord->cch = size_t(p - pStart);
+    *pp = reinterpret_cast<const char*>(p);
+    pWord->p = reinterpret_cast<const char*>(pStart);
+    pWord->cch = DWORD(p - pStart);
+    bool bStar = pWord->cch && *pStart == '*';
+    pWord->dwHash = NameHash(pWord->p + bStar, pWord->cch - bStar);
     return pWord->cch != 0;
 }
 
-// A feature keyword: the leading '*' is not part of the name.
-Word Starless(Word w)
+// A feature keyword: the leading '*' is not part of the name (nor of the hash).
+NameRef Starless(NameRef w)
 {
     if (w.cch && *w.p == '*') {
         ++w.p;
@@ -472,10 +482,15 @@ Word Starless(Word w)
     return w;
 }
 
-const char* CopyWord(WorkingDescription* pWd, const Word& w)
+// An option word as a name: its hash includes every character.
+NameRef OptionName(NameRef w)
 {
-    return ArenaStrDup(&pWd->arena, w.p, w.cch);
+    if (w.cch && *w.p == '*')
+        w.dwHash = NameHash(w.p, w.cch);
+    return w;
 }
+
+const NameRef kNoName = {nullptr, 0, 0};
 
 int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
 {
@@ -483,11 +498,18 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
     FixedPoint fxOrder;
     if (ParseFixed(&p, &fxOrder) != PARSE_OK)
         return PARSE_SKIPPED;
-    Word section = {"", 0}, feature = {"", 0}, option = {"", 0};
+    size_t cchRest = pSt->cchValue - size_t(p - pSt->pValue);
+    const char* pCopy = ArenaStrDup(&pWd->arena, p, cchRest);
+    if (!pCopy)
+        return PARSE_FAILED;
+    NameRef section = kNoName, feature = kNoName, option = kNoName;
+    p = pCopy;
     NextWord(&p, &section);
     NextWord(&p, &feature);
-    NextWord(&p, &option);
+    if (!NextWord(&p, &option))
+        option = kNoName;
     feature = Starless(feature);
+    option = OptionName(option);
     if (feature.cch == 0)
         return PARSE_SKIPPED;
 
@@ -497,15 +519,13 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
     pDep->fxOrder = fxOrder;
     char szSection[KEYWORD_CAPACITY + 1];
     size_t cchSection = section.cch < KEYWORD_CAPACITY ? section.cch : KEYWORD_CAPACITY;
-    memcpy(szSection, section.p, cchSection);
+    memcpy(szSection, section.p ? section.p : "", cchSection);
     szSection[cchSection] = 0;
     WORD wSection = 32;
     ParseName(szSection, g_aSections, COUNT_OF(g_aSections), &wSection);
     pDep->wSection = wSection;
-    pDep->pFeature = CopyWord(pWd, feature);
-    pDep->pOption = option.cch ? CopyWord(pWd, option) : nullptr;
-    if (!pDep->pFeature || (option.cch && !pDep->pOption))
-        return PARSE_FAILED;
+    pDep->feature = feature;
+    pDep->option = option;
     if (pWd->pLastOrderDep)
         pWd->pLastOrderDep->pNext = pDep;
     else
@@ -519,34 +539,36 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
 // the second feature (required) and an optional second option.
 int HandleUIConstraints(WorkingDescription* pWd, const Statement* pSt)
 {
-    const char* p = pSt->pValue;
-    Word aWords[4];
+    const char* pCopy = ArenaStrDup(&pWd->arena, pSt->pValue, pSt->cchValue);
+    if (!pCopy)
+        return PARSE_FAILED;
+    const char* p = pCopy;
+    NameRef aWords[4];
     int cWords = 0;
     while (cWords < 4 && NextWord(&p, &aWords[cWords]))
         ++cWords;
     if (cWords == 0)
         return PARSE_SKIPPED;
     int i = 0;
-    Word feature1 = Starless(aWords[i++]);
-    Word option1 = {"", 0};
+    NameRef feature1 = Starless(aWords[i++]);
+    NameRef option1 = kNoName;
     if (i < cWords && aWords[i].p[0] != '*')
         option1 = aWords[i++];
     if (i >= cWords)
         return PARSE_SKIPPED;
-    Word feature2 = Starless(aWords[i++]);
-    Word option2 = i < cWords ? aWords[i] : Word{"", 0};
+    NameRef feature2 = Starless(aWords[i++]);
+    NameRef option2 = i < cWords ? OptionName(aWords[i]) : kNoName;
     if (feature1.cch == 0 || feature2.cch == 0)
         return PARSE_SKIPPED;
 
-    WConstraint* pC = static_cast<WConstraint*>(ArenaAlloc(&pWd->arena, sizeof(WConstraint)));
+    WConstraint* pC = static_cast<WConstraint*>(ArenaAllocRaw(&pWd->arena, sizeof(WConstraint)));
     if (!pC)
         return PARSE_FAILED;
-    pC->pFeature1 = CopyWord(pWd, feature1);
-    pC->pFeature2 = CopyWord(pWd, feature2);
-    pC->pOption1 = option1.cch ? CopyWord(pWd, option1) : nullptr;
-    pC->pOption2 = option2.cch ? CopyWord(pWd, option2) : nullptr;
-    if (!pC->pFeature1 || !pC->pFeature2 || (option1.cch && !pC->pOption1) || (option2.cch && !pC->pOption2))
-        return PARSE_FAILED;
+    pC->pNext = nullptr;
+    pC->feature1 = feature1;
+    pC->option1 = option1;
+    pC->feature2 = feature2;
+    pC->option2 = option2;
     if (pWd->pLastConstraint)
         pWd->pLastConstraint->pNext = pC;
     else
@@ -708,6 +730,7 @@ struct KeywordIndex {
     struct Bucket {
         DWORD dwHash;
         DWORD iRow;
+        DWORD cch;
     } aBuckets[127];
 };
 
@@ -737,6 +760,7 @@ const KeywordIndex* BuildIndex()
             iBucket = (iBucket + 1) % 127;
         g_index.aBuckets[iBucket].dwHash = dwHash;
         g_index.aBuckets[iBucket].iRow = i;
+        g_index.aBuckets[iBucket].cch = DWORD(strlen(psz));
     }
     return &g_index;
 }
@@ -749,6 +773,22 @@ const KeywordIndex& Index()
 }
 
 }  // namespace
+
+// From the length and the first and last eight bytes: names are short and
+// the index resolves collisions by comparing the text.
+DWORD NameHash(const char* p, size_t cch)
+{
+    uint64_t a = 0, b = 0;
+    if (cch >= 8) {
+        memcpy(&a, p, 8);
+        memcpy(&b, p + cch - 8, 8);
+    } else {
+        for (size_t i = 0; i < cch; ++i)
+            a = (a << 8) | BYTE(p[i]);
+    }
+    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
+    return DWORD(h ^ (h >> 32));
+}
 
 DWORD KeywordHash(const char* psz, size_t cch)
 {
@@ -773,11 +813,9 @@ DWORD FindKeywordRow(const char* pszKeyword, DWORD cchKeyword, DWORD dwHash)
         const KeywordIndex::Bucket& b = idx.aBuckets[iBucket];
         if (b.iRow == idx.cRows)
             break;
-        if (b.dwHash == dwHash) {
-            const char* psz = idx.aRows[b.iRow].pszKeyword;
-            if (strncmp(psz, pszKeyword, cchKeyword) == 0 && psz[cchKeyword] == 0)
-                return b.iRow;
-        }
+        if (b.dwHash == dwHash && b.cch == cchKeyword &&
+            memcmp(idx.aRows[b.iRow].pszKeyword, pszKeyword, cchKeyword) == 0)
+            return b.iRow;
         iBucket = (iBucket + 1) % 127;
     }
     return idx.cRows;

@@ -1,5 +1,6 @@
 // Description file reader: the lexer, the dispatcher and the statement loop.
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "ppd/working.h"
@@ -49,14 +50,23 @@ constexpr std::array<BYTE, 256> MakeClasses()
 
 constexpr std::array<BYTE, 256> g_aCharClass = MakeClasses();
 
+// Ends of an unquoted value: a line end or '/'.
+constexpr std::array<bool, 256> MakeValueEnds()
+{
+    std::array<bool, 256> a{};
+    a[size_t('\r')] = a[size_t('\n')] = a[size_t('/')] = true;
+    return a;
+}
+constexpr std::array<bool, 256> g_abValueEnd = MakeValueEnds();
+
 inline bool Is(BYTE c, BYTE cls)
 {
     return (g_aCharClass[c] & cls) != 0;
 }
 
-// CRC-16/XMODEM, eight bytes per step (table k: a byte followed by k zero bytes).
+// CRC-16/XMODEM, sixteen bytes per step (table k: a byte followed by k zero bytes).
 struct CrcTables {
-    WORD a[8][256];
+    WORD a[16][256];
 };
 
 constexpr CrcTables MakeCrcTables()
@@ -68,7 +78,7 @@ constexpr CrcTables MakeCrcTables()
             crc = (crc & 0x8000) ? WORD((crc << 1) ^ 0x1021) : WORD(crc << 1);
         t.a[0][i] = crc;
     }
-    for (int k = 1; k < 8; ++k)
+    for (int k = 1; k < 16; ++k)
         for (int i = 0; i < 256; ++i) {
             WORD prev = t.a[k - 1][i];
             t.a[k][i] = WORD((prev << 8) ^ t.a[0][prev >> 8]);
@@ -119,6 +129,28 @@ bool StatementWanted(const WorkingDescription* pWd, Statement* pSt)
     const KeywordEntry* pTable = KeywordTable(&cRows);
     pSt->iRow = FindKeywordRow(pSt->szKeyword, pSt->cchKeyword, pSt->dwHash);
     return pSt->iRow < cRows && pTable[pSt->iRow].pfnHandler;
+}
+
+// Eight bytes at a time while none of them is a line end or '/'.
+inline uint64_t ByteMask(uint64_t x, uint64_t pattern)
+{
+    uint64_t v = x ^ pattern;
+    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+}
+
+inline const BYTE* SkipValueText(const BYTE* q, const BYTE* pEnd)
+{
+    while (pEnd - q >= 8) {
+        uint64_t x;
+        memcpy(&x, q, 8);
+        if (ByteMask(x, 0x0D0D0D0D0D0D0D0Dull) | ByteMask(x, 0x0A0A0A0A0A0A0A0Aull) |
+            ByteMask(x, 0x2F2F2F2F2F2F2F2Full))
+            break;
+        q += 8;
+    }
+    while (q < pEnd && !g_abValueEnd[*q])
+        ++q;
+    return q;
 }
 
 // The first line end at or after p, or null.
@@ -191,19 +223,29 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
         SKIP_LINE();
     }
 
-    // Main keyword.
+    // Main keyword: find its end, then copy and hash it.
     {
-        DWORD n = 0, h = 0;
-        while (Is(c, CC_KEYWORD)) {
-            if (n == KEYWORD_CAPACITY)
-                FAIL(PARSE_FAILED);
-            pSt->szKeyword[n++] = char(c);
-            h = (h << 1) ^ c;
-            READ(c);
+        const BYTE* pStart = p - 1;
+        const BYTE* q = pStart;
+        const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
+        while (q < pLimit && Is(*q, CC_KEYWORD))
+            ++q;
+        DWORD n = DWORD(q - pStart);
+        if (n > KEYWORD_CAPACITY)
+            FAIL(PARSE_FAILED);
+        if (q == pEnd) {
+            pLex->p = pEnd;
+            return PARSE_EOF;
         }
+        memcpy(pSt->szKeyword, pStart, n);
         pSt->szKeyword[n] = 0;
+        DWORD h = 0;
+        for (DWORD i = 0; i < n; ++i)
+            h = (h << 1) ^ pStart[i];
         pSt->cchKeyword = n;
         pSt->dwHash = h;
+        c = *q;
+        p = q + 1;
         if (n == 0)
             FAIL(PARSE_SKIPPED);
     }
@@ -276,13 +318,13 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
         // Up to a line end or '/'.
         pSt->iValueKind = VALUE_UNQUOTED;
         const BYTE* pStart = p - 1;
-        const BYTE* pLineEnd = Is(c, CC_LINEEND) ? pStart : FindLineEnd(p, pEnd);
+        const BYTE* q = SkipValueText(pStart, pEnd);
+        const BYTE* pLineEnd = q < pEnd && *q != '/' ? q : (q < pEnd ? FindLineEnd(q, pEnd) : nullptr);
         if (!pLineEnd) {
             pLex->p = pEnd;
             return PARSE_EOF;
         }
-        const BYTE* pSlash = static_cast<const BYTE*>(memchr(pStart, '/', size_t(pLineEnd - pStart)));
-        const BYTE* pValueEnd = pSlash ? pSlash : pLineEnd;
+        const BYTE* pValueEnd = q;
         if (bCollect) {
             size_t cch = size_t(pValueEnd - pStart);
             if (!EnsureValueRoom(pSt, cch))
@@ -398,20 +440,22 @@ WORD DescriptionCrc(const BYTE* pData, size_t cbData)
     WORD crc = 0;
     const BYTE* p = pData;
     const BYTE* pEnd = pData + cbData;
-    while (pEnd - p >= 8) {
-        crc = WORD(g_crc.a[7][p[0] ^ (crc >> 8)] ^ g_crc.a[6][p[1] ^ (crc & 0xFF)] ^ g_crc.a[5][p[2]] ^
-                   g_crc.a[4][p[3]] ^ g_crc.a[3][p[4]] ^ g_crc.a[2][p[5]] ^ g_crc.a[1][p[6]] ^ g_crc.a[0][p[7]]);
-        p += 8;
+    const auto& t = g_crc.a;
+    while (pEnd - p >= 16) {
+        crc = WORD(t[15][p[0] ^ (crc >> 8)] ^ t[14][p[1] ^ (crc & 0xFF)] ^ t[13][p[2]] ^ t[12][p[3]] ^
+                   t[11][p[4]] ^ t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^ t[5][p[10]] ^
+                   t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]]);
+        p += 16;
     }
     for (; p < pEnd; ++p)
         crc = WORD((crc << 8) ^ g_crc.a[0][(crc >> 8) ^ *p]);
     return crc;
 }
 
-void* ArenaAlloc(ParseArena* pArena, size_t cb)
+void* ArenaAllocRaw(ParseArena* pArena, size_t cb)
 {
-    // Chunks are large so that a parse makes few global allocations; a large
-    // request gets a chunk of its own behind the head so the head keeps its room.
+    // Chunks are large so that a parse makes few allocations; a large request
+    // gets a chunk of its own behind the head so the head keeps its room.
     const size_t kChunk = 64 * 1024 - sizeof(ArenaChunk) - 64;
     cb = (cb + 7) & ~size_t(7);
     if (cb == 0)
@@ -426,7 +470,7 @@ void* ArenaAlloc(ParseArena* pArena, size_t cb)
     size_t cbCapacity = cb > kChunk ? cb : kChunk;
     if (cbCapacity > SIZE_MAX - sizeof(ArenaChunk))
         return nullptr;
-    ArenaChunk* pChunk = static_cast<ArenaChunk*>(PlatGlobalAlloc(sizeof(ArenaChunk) + cbCapacity));
+    ArenaChunk* pChunk = static_cast<ArenaChunk*>(malloc(sizeof(ArenaChunk) + cbCapacity));
     if (!pChunk)
         return nullptr;
     pChunk->cbCapacity = cbCapacity;
@@ -442,9 +486,17 @@ void* ArenaAlloc(ParseArena* pArena, size_t cb)
     return pChunk + 1;
 }
 
+void* ArenaAlloc(ParseArena* pArena, size_t cb)
+{
+    void* p = ArenaAllocRaw(pArena, cb);
+    if (p)
+        memset(p, 0, cb);
+    return p;
+}
+
 char* ArenaStrDup(ParseArena* pArena, const char* psz, size_t cch)
 {
-    char* p = static_cast<char*>(ArenaAlloc(pArena, cch + 1));
+    char* p = static_cast<char*>(ArenaAllocRaw(pArena, cch + 1));
     if (p) {
         memcpy(p, psz, cch);
         p[cch] = 0;
@@ -457,7 +509,7 @@ void ArenaFree(ParseArena* pArena)
     ArenaChunk* p = pArena->pChunks;
     while (p) {
         ArenaChunk* pNext = p->pNext;
-        PlatGlobalFree(p);
+        free(p);
         p = pNext;
     }
     pArena->pChunks = nullptr;

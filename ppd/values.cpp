@@ -155,7 +155,7 @@ int StoreString(WorkingDescription* pWd, const char** ppField, const char* psz, 
         return PARSE_OK;
     }
     // Hex groups only shrink the text.
-    char* pOut = static_cast<char*>(ArenaAlloc(&pWd->arena, cch + 1));
+    char* pOut = static_cast<char*>(ArenaAllocRaw(&pWd->arena, cch + 1));
     if (!pOut)
         return PARSE_FAILED;
     size_t n = 0;

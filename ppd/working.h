@@ -16,7 +16,7 @@ enum : int {
 #define KEYWORD_CAPACITY 40       // main and option keywords
 #define TRANSLATION_CAPACITY 255  // translation strings
 
-// Parse-time allocator: chunks from the global allocator, freed in one sweep.
+// Parse-time allocator: large chunks, freed in one sweep.
 struct ArenaChunk {
     size_t cbCapacity;
     size_t cbLeft;
@@ -27,8 +27,9 @@ struct ParseArena {
     ArenaChunk* pChunks;  // newest first
 };
 
-// Zeroed memory from the arena; null when the global allocator fails.
+// Zeroed memory from the arena; null when out of memory.
 void* ArenaAlloc(ParseArena* pArena, size_t cb);
+void* ArenaAllocRaw(ParseArena* pArena, size_t cb);  // not zeroed
 char* ArenaStrDup(ParseArena* pArena, const char* psz, size_t cch);
 void ArenaFree(ParseArena* pArena);
 
@@ -84,20 +85,29 @@ struct WFont {
     WORD wFontNumber;
 };
 
+// A name that order dependencies and constraints refer to, resolved by hash
+// at compaction. p null: no name.
+struct NameRef {
+    const char* p;  // not terminated
+    DWORD cch;
+    DWORD dwHash;
+};
+DWORD NameHash(const char* p, size_t cch);
+
 struct WOrderDep {
     WOrderDep* pNext;
     FixedPoint fxOrder;
     WORD wSection;
-    const char* pFeature;
-    const char* pOption;  // null: the whole feature
+    NameRef feature;
+    NameRef option;  // none: the whole feature
 };
 
 struct WConstraint {
     WConstraint* pNext;
-    const char* pFeature1;
-    const char* pOption1;  // null: any option
-    const char* pFeature2;
-    const char* pOption2;
+    NameRef feature1;
+    NameRef option1;  // none: any option
+    NameRef feature2;
+    NameRef option2;
 };
 
 struct WorkingDescription {
