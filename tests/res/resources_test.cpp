@@ -208,9 +208,8 @@ protected:
     void SetUp() override {
         m_szFile = GetParam().bResourceLibrary ? g_build.szResourceLibrary : g_build.szOwnFileName;
         m_path = TestBinPath(m_szFile);
-        if (GetFileAttributesW(m_path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            GTEST_SKIP() << "not built yet: " << std::string(m_path.begin(), m_path.end());
-        }
+        ASSERT_NE(GetFileAttributesW(m_path.c_str()), INVALID_FILE_ATTRIBUTES)
+            << "missing: " << std::string(m_path.begin(), m_path.end());
         m_hModule = LoadLibraryExW(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(m_hModule, nullptr) << "cannot load as data file, error " << GetLastError();
     }
