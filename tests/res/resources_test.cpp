@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -321,6 +322,24 @@ TEST_P(BuiltLibrary, DateTimeOffsetResources) {
     }
     // The header's names are the ones the resources carry.
     EXPECT_NE(FindResourceW(m_hModule, PlatW(RC_OFFSET_MONTH_JAN), PlatW(RC_OFFSET_TYPE_NAME)), nullptr);
+}
+
+TEST_P(BuiltLibrary, FontMetricRecords) {
+    const DWORD cbFixed = 12 * sizeof(WORD);
+    for (WORD wId = IDR_FONT_METRICS_FIRST; wId <= IDR_FONT_METRICS_LAST; ++wId) {
+        HRSRC hInfo = FindResourceW(m_hModule, MAKEINTRESOURCEW(wId), MAKEINTRESOURCEW(RT_FONT_METRICS));
+        ASSERT_NE(hInfo, nullptr) << "record " << wId;
+        DWORD cb = SizeofResource(m_hModule, hInfo);
+        const BYTE* pb = static_cast<const BYTE*>(LockResource(LoadResource(m_hModule, hInfo)));
+        ASSERT_NE(pb, nullptr);
+        ASSERT_GT(cb, cbFixed + 1) << "record " << wId;
+        const WORD* pw = reinterpret_cast<const WORD*>(pb);
+        EXPECT_EQ(pw[1], wId) << "font number of record " << wId;
+        // The name ends inside the record.
+        EXPECT_NE(std::memchr(pb + cbFixed, 0, cb - cbFixed), nullptr) << "record " << wId;
+    }
+    EXPECT_EQ(FindResourceW(m_hModule, MAKEINTRESOURCEW(IDR_FONT_METRICS_LAST + 1), MAKEINTRESOURCEW(RT_FONT_METRICS)),
+              nullptr);
 }
 
 TEST_P(BuiltLibrary, VersionResourceNamesThisBuildAndFile) {
