@@ -1,0 +1,223 @@
+// Reading and writing the device settings record, with the model's factory
+// defaults that are written alongside it.
+#include "settings/device_settings.h"
+
+#include "core/build_config.h"
+#include "core/platform.h"
+#include "core/spooler.h"
+#include "core/spooler_query.h"
+#include "core/util.h"
+#include "ppd/lookups.h"
+#include "settings/job_settings.h"
+
+#include <cstring>
+
+PFN_DERIVE_ACCESSORY_SETTINGS g_pfnDeriveAccessorySettings = nullptr;
+
+namespace {
+
+const wchar_t kDefaultSection[] = L"Default Setting";
+// The "Accessories" text holds at most 127 characters.
+const DWORD kAccessoriesChars = 128;
+
+// Printer memory from the description's first VMOption option, in bytes.
+DWORD DescriptionFreeMem(const PrinterDescription* pDesc)
+{
+    const UiFeature* pFeature = PredefinedFeature(pDesc, PREDEF_VMOPTION);
+    const UiOption* pOption = FeatureOptions(pDesc, pFeature);
+    if (!pOption || pFeature->cbOption < sizeof(VMOptionRec))
+        return 0;
+    return reinterpret_cast<const VMOptionRec*>(pOption)->dwVM;
+}
+
+void ResetSelections(DeviceSettings* pSettings, const PrinterDescription* pDesc)
+{
+    std::memset(pSettings->aOptions, 0, sizeof(pSettings->aOptions));
+    pSettings->wChecksum = pDesc ? pDesc->wChecksum : 0;
+    pSettings->wOptionCount = pDesc ? static_cast<WORD>(ResolveInstallableDefaults(pDesc, pSettings->aOptions)) : 0;
+}
+
+void BuildDefaultDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc, DeviceSettings* pSettings)
+{
+    pSettings->wDriverVersion = g_build.wDriverVersion;
+    pSettings->wSize = DEVSET_SIZE;
+    if (pDesc) {
+        pSettings->dwFreeMem = DescriptionFreeMem(pDesc);
+        pSettings->dwJobTimeout = pDesc->dwJobTimeout;
+        pSettings->dwWaitTimeout = pDesc->dwWaitTimeout;
+    }
+    ResetSelections(pSettings, pDesc);
+
+    DWORD dwFreeKB = 0;
+    if (ReadDwordValue(hPrinter, PD_FREEMEM, &dwFreeKB)) {
+        // Kilobytes; a value too large for bytes stays at the largest.
+        unsigned long long ullBytes = static_cast<unsigned long long>(dwFreeKB) * 1024u;
+        DWORD dwBytes = ullBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(ullBytes);
+        pSettings->dwFreeMem = dwBytes < DEVSET_MIN_FREEMEM ? DEVSET_MIN_FREEMEM : dwBytes;
+    }
+    DWORD dwHalftone = 0;
+    if (ReadDwordValue(hPrinter, PD_PRINTERHT, &dwHalftone) && dwHalftone != 0)
+        pSettings->dwFlags |= DEVSET_FLAG_PRINTER_HT;
+    if (UseA4ByLocale())
+        pSettings->dwFlags |= DEVSET_FLAG_A4;
+    if (PlatAnsiCodePage() != 1252)
+        pSettings->dwFlags |= DEVSET_FLAG_NOT_CP1252;
+}
+
+}  // namespace
+
+void* ReadDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc, DWORD* pcbRead)
+{
+    *pcbRead = 0;
+    DWORD cbStored = 0;
+    BYTE* pStored = static_cast<BYTE*>(ReadBinaryValue(hPrinter, PD_PRINTERDATA_SIZE, PD_PRINTERDATA, &cbStored));
+    if (pStored && cbStored < DEVSET_SIZE) {
+        // A short record is worked on in a full-size block; its missing
+        // bytes read as zero.
+        BYTE* pFull = static_cast<BYTE*>(PlatGlobalAlloc(DEVSET_SIZE));
+        if (pFull)
+            std::memcpy(pFull, pStored, cbStored);
+        PlatGlobalFree(pStored);
+        pStored = pFull;
+        if (!pStored)
+            return nullptr;
+    }
+    if (pStored) {
+        DeviceSettings* pSettings = reinterpret_cast<DeviceSettings*>(pStored);
+        // The description file changed: its installable options are others.
+        if (pDesc && pSettings->wChecksum != pDesc->wChecksum)
+            ResetSelections(pSettings, pDesc);
+        *pcbRead = cbStored < DEVSET_SIZE ? DEVSET_SIZE : cbStored;
+        return pStored;
+    }
+
+    DeviceSettings* pSettings = static_cast<DeviceSettings*>(PlatGlobalAlloc(DEVSET_SIZE));
+    if (!pSettings)
+        return nullptr;
+    BuildDefaultDeviceSettings(hPrinter, pDesc, pSettings);
+    *pcbRead = DEVSET_SIZE;
+    return pSettings;
+}
+
+namespace {
+
+// The description for the model defaults of the factory-defaults step, read
+// from the printer's data file. Stands in for the shared description of the
+// printer context until the context's acquisition can be called from here.
+PrinterDescription* LoadPrinterDescriptionForDefaults(HANDLE hPrinter)
+{
+    DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
+    if (!pDriver)
+        return nullptr;
+    PrinterDescription* pDesc = pDriver->pDataFile ? LoadDescription(U16(pDriver->pDataFile)) : nullptr;
+    PlatGlobalFree(pDriver);
+    return pDesc;
+}
+
+void FreeDescriptionForDefaults(PrinterDescription* pDesc)
+{
+    FreeDescription(pDesc);
+}
+
+// The record the factory defaults are applied to: the printer's stored
+// default when it is one of this driver's records, else the model defaults
+// for the printer's driver name. FALSE when neither can be had.
+BOOL FactoryDefaultsRecord(HANDLE hPrinter, JobSettings* pJS)
+{
+    PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
+    if (!pInfo)
+        return FALSE;
+    BOOL bDone = FALSE;
+    const DEVMODEW* pdm = pInfo->pDevMode;
+    if (pdm && pdm->dmSize == JS_PUBLIC_SIZE && pdm->dmDriverExtra > 0) {
+        size_t cb = static_cast<size_t>(pdm->dmSize) + pdm->dmDriverExtra;
+        std::memset(pJS, 0, sizeof(*pJS));
+        std::memcpy(pJS, pdm, cb < sizeof(*pJS) ? cb : sizeof(*pJS));
+        // Another driver's private part would name no file of ours.
+        bDone = pJS->priv.dwSignature == JS_PRIVATE_SIGNATURE;
+    }
+    if (!bDone && pInfo->pDriverName) {
+        PrinterDescription* pDesc = LoadPrinterDescriptionForDefaults(hPrinter);
+        if (pDesc) {
+            BuildDefaultJobSettings(pJS, U16(pInfo->pDriverName), pDesc, UseA4ByLocale(), hPrinter, FALSE);
+            FreeDescriptionForDefaults(pDesc);
+            bDone = TRUE;
+        }
+    }
+    PlatGlobalFree(pInfo);
+    return bDone;
+}
+
+// The model's default-data file in the system directory; FALSE when the
+// record names none or the file is not there.
+BOOL DefaultDataPath(const PrivateJobSettings* pPriv, wchar_t* pszPath, size_t cchPath)
+{
+    char16_t szName[16];
+    CopyWideBounded(szName, pPriv->szDefData, 16);
+    if (!szName[0])
+        return FALSE;
+    wchar_t szDir[MAX_PATH];
+    UINT cchDir = GetSystemDirectoryW(szDir, MAX_PATH);
+    if (cchDir == 0 || cchDir >= MAX_PATH)
+        return FALSE;
+    size_t cchName = WideLength(szName);
+    if (cchDir + 1 + cchName >= cchPath)
+        return FALSE;
+    std::memcpy(pszPath, szDir, cchDir * sizeof(wchar_t));
+    pszPath[cchDir] = L'\\';
+    std::memcpy(pszPath + cchDir + 1, szName, (cchName + 1) * sizeof(char16_t));
+    DWORD dwAttr = GetFileAttributesW(pszPath);
+    return dwAttr != INVALID_FILE_ATTRIBUTES && !(dwAttr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void WriteFactoryDefaults(HANDLE hPrinter)
+{
+    JobSettings* pJS = static_cast<JobSettings*>(PlatGlobalAlloc(sizeof(JobSettings)));
+    if (!pJS)
+        return;
+    wchar_t szPath[MAX_PATH];
+    if (FactoryDefaultsRecord(hPrinter, pJS) && DefaultDataPath(&pJS->priv, szPath, MAX_PATH)) {
+        wchar_t szAccessories[kAccessoriesChars];
+        GetPrivateProfileStringW(kDefaultSection, L"Accessories", L"", szAccessories, kAccessoriesChars, szPath);
+        // Without the key the installed options are left as they are.
+        if (szAccessories[0]) {
+            LONG a, b;
+            ParseAccessoriesText(U16(szAccessories), &a, &b);
+            if (WriteDwordValue(hPrinter, PD_DEFACC, DefaultAccessoriesValue(a, b))) {
+                pJS->priv.wInstalledOptions = static_cast<WORD>(a);
+                pJS->priv.wAccessoryOptions = static_cast<WORD>(b);
+                if (g_pfnDeriveAccessorySettings)
+                    g_pfnDeriveAccessorySettings(pJS);
+                WriteInstalledOptions(hPrinter, &pJS->priv);
+            }
+        }
+        DWORD dwMemory = GetPrivateProfileIntW(kDefaultSection, L"PrinterMemory", 0, szPath);
+        if (dwMemory != 0 && WriteDwordValue(hPrinter, PD_RAM, dwMemory))
+            WriteDwordValue(hPrinter, PD_DEFRAM, dwMemory);
+        DWORD dwPortal = GetPrivateProfileIntW(kDefaultSection, L"SupportPortal", 1, szPath);
+        if (dwPortal != 1)
+            WriteDwordValue(hPrinter, PD_VHC, dwPortal);
+        DWORD dwWebUpdate = GetPrivateProfileIntW(kDefaultSection, L"WebUpdate", 1, szPath);
+        if (dwWebUpdate != 1)
+            WriteDwordValue(hPrinter, PD_WU, dwWebUpdate);
+    }
+    PlatGlobalFree(pJS);
+}
+
+}  // namespace
+
+BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD cb)
+{
+    if (!pSettings)
+        return FALSE;
+    // A shorter record carries only the members that fit.
+    if (cb >= offsetof(DeviceSettings, dwFreeMem) + sizeof(DWORD))
+        WriteDwordValue(hPrinter, PD_FREEMEM, pSettings->dwFreeMem >> 10);
+    if (cb >= offsetof(DeviceSettings, dwFlags) + sizeof(DWORD)) {
+        DWORD dwHalftone = (pSettings->dwFlags & DEVSET_FLAG_PRINTER_HT) ? 1 : 0;
+        g_spooler.pfnSetPrinterData(hPrinter, const_cast<wchar_t*>(PD_PRINTERHT), REG_BINARY,
+                                    reinterpret_cast<BYTE*>(&dwHalftone), sizeof(dwHalftone));
+    }
+    WriteFactoryDefaults(hPrinter);
+    return WriteBinaryValue(hPrinter, PD_PRINTERDATA_SIZE, PD_PRINTERDATA, pSettings, cb);
+}
