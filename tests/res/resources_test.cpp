@@ -320,6 +320,10 @@ TEST_P(BuiltLibrary, DateTimeOffsetResources) {
         ASSERT_NE(pw, nullptr);
         EXPECT_EQ(*pw, c.wFirstId);
     }
+    // Every offset names an existing first text in the resource library.
+    if (IsLibrary()) {
+        for (const OffsetCase& c : kOffsets) EXPECT_TRUE(HasString(m_hModule, c.wFirstId)) << "string " << c.wFirstId;
+    }
     // The header's names are the ones the resources carry.
     EXPECT_NE(FindResourceW(m_hModule, PlatW(RC_OFFSET_MONTH_JAN), PlatW(RC_OFFSET_TYPE_NAME)), nullptr);
 }
