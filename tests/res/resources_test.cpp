@@ -30,7 +30,7 @@ struct StringCase {
     Carrier carrier;
 };
 
-// Representative texts: exact spec wording, texts with quotes, line feeds
+// Representative texts: fixed wording, texts with quotes, line feeds
 // and format directives, the first and last of numbered ranges, and the
 // strings whose presence switches behaviour.
 const StringCase kStrings[] = {
