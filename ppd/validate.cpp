@@ -10,6 +10,9 @@ namespace {
 struct Checker {
     const BYTE* pData;
     DWORD cb;
+    // A block whose last byte is zero terminates every string inside it
+    // (the cache file layout always ends so).
+    bool bEndsInZero;
 };
 
 // A record reference: zero, or 4-aligned with room for cbRecord bytes.
@@ -25,11 +28,17 @@ bool StringOk(const Checker& c, BpdRef ref, size_t* pcch = nullptr)
         return true;
     if (ref < BPD_HEADER_SIZE || ref >= c.cb)
         return false;
-    const void* pZero = memchr(c.pData + ref, 0, c.cb - ref);
+    const BYTE* p = c.pData + ref;
+    if (c.bEndsInZero) {
+        if (pcch)
+            *pcch = strlen(reinterpret_cast<const char*>(p));
+        return true;
+    }
+    const BYTE* pZero = static_cast<const BYTE*>(memchr(p, 0, c.cb - ref));
     if (!pZero)
         return false;
     if (pcch)
-        *pcch = size_t(static_cast<const BYTE*>(pZero) - (c.pData + ref));
+        *pcch = size_t(pZero - p);
     return true;
 }
 
@@ -147,7 +156,7 @@ bool BlockOk(const BYTE* pData, size_t cbData)
     memcpy(&h, pData, sizeof(h));
     if (h.cbSize != cbData || h.wVersion != BPD_VERSION)
         return false;
-    Checker c = {pData, h.cbSize};
+    Checker c = {pData, h.cbSize, pData[h.cbSize - 1] == 0};
     const BpdRef aStrings[] = {h.pNickName, h.pPassword, h.pExitServer, h.pCustomPageSizeCode, h.pJclBegin,
                                h.pJclToPs,  h.pJclEnd,   h.pSleepMode,  h.pDefaultLanguage};
     for (BpdRef ref : aStrings)

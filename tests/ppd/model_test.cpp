@@ -1,6 +1,8 @@
 // Keyword handlers and compaction, seen through the compact block.
 #include "ppd_test_util.h"
 
+#include <thread>
+
 namespace {
 
 #define LAYOUT_SIZE 9940u
@@ -387,6 +389,32 @@ TEST(Compaction, BlockBytesAreTheSameInEveryBuild)
         h = (h ^ b) * 1099511628211ull;
     // Recorded from the fixture; a change means the cache file format changed.
     EXPECT_EQ(h, LAYOUT_FNV);
+}
+
+// Parses need no lock: seen marks belong to each parse and the keyword
+// index is built once, whichever thread comes first.
+TEST(Compaction, ParsesRunConcurrently)
+{
+    std::string text = ReadFile("fixtures/layout.ppd");
+    ASSERT_FALSE(text.empty());
+    DescPtr pRef = BuildText(text);
+    ASSERT_TRUE(pRef);
+    std::vector<BYTE> ref = CacheImage(pRef.get());
+    bool abSame[4] = {false, false, false, false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            bool bSame = true;
+            for (int i = 0; i < 25; ++i) {
+                DescPtr p = BuildText(text);
+                bSame = bSame && p && CacheImage(p.get()) == ref;
+            }
+            abSame[t] = bSame;
+        });
+    for (std::thread& th : threads)
+        th.join();
+    for (bool b : abSame)
+        EXPECT_TRUE(b);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ inline DescPtr BuildText(const std::string& text, const char16_t* pszPath = u"C:
 inline std::vector<BYTE> CacheImage(const PrinterDescription* pDesc)
 {
     std::vector<BYTE> v(reinterpret_cast<const BYTE*>(pDesc), reinterpret_cast<const BYTE*>(pDesc) + pDesc->cbSize);
-    memset(v.data() + offsetof(PrinterDescription, apPredefined), 0, sizeof(pDesc->apPredefined));
+    if (v.size() >= BPD_HEADER_SIZE)
+        memset(&v[offsetof(PrinterDescription, apPredefined)], 0, sizeof(pDesc->apPredefined));
     return v;
 }
 
