@@ -24,3 +24,10 @@ struct ModelProfile {
     char16_t szIniData[16];
     char16_t szDefData[16];
 };
+
+// Selects the profile of a description's *NickName (8-bit): "RGT" models
+// derive code and names from the nickname (build B: file names from the
+// description file's name, pszDescFile, UTF-16 path or null); other nicknames
+// are compared with the rows of g_build without case, the fallback row when
+// none matches.
+void SelectModelProfile(const char* pszNickName, const char16_t* pszDescFile, ModelProfile* pProfile);

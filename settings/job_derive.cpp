@@ -1,0 +1,350 @@
+// Derivation of the render block from the user-visible settings. The
+// rendering side and the print processor act on the derived members only.
+#include <cstring>
+
+#include "core/build_config.h"
+#include "core/platform.h"
+#include "core/util.h"
+#include "settings/job_settings.h"
+#include "settings/job_settings_internal.h"
+
+namespace {
+
+const char16_t kListedAppClass[] = u"FLWApp";
+// Build B: a word processor that sends its copies one by one.
+const char16_t kCopiesAppClass[] = u"OpusApp";
+
+const WORD kSecureOn = 0x0100;
+const WORD kSpecialSystemName = 0x0004;
+const BYTE kMcopPrinter = 0x01;
+const BYTE kMcopDerived = 0x80;
+const BYTE kHandFedSource = 0x40;
+const WORD kOptionLowerTray = 0x08;
+
+BOOL IsHandFed(int16_t sSource)
+{
+    return sSource == BIN_MPTRAY || sSource == DMBIN_MANUAL;
+}
+
+BOOL WatermarkFromSecondCopy(const RenderSettingsBlock* pRb)
+{
+    return (pRb->watermark.lWatermarkPages & WM_PAGES_FROM_SECOND_COPY) != 0;
+}
+
+// Step 2: the hand-fed source flag the print processor uses for the paper path.
+void DeriveSourceFlags(JobSettings* pJS)
+{
+    const PrivateJobSettings* pPriv = &pJS->priv;
+    int16_t sSource = pJS->dm.dmDefaultSource;
+    BOOL bSet;
+    if (pPriv->bModelCode == 2) {
+        BOOL bLowerTray = (pPriv->wInstalledOptions & kOptionLowerTray) != 0;
+        if (pJS->dm.dmPaperSize == DMPAPER_USER)
+            bSet = !bLowerTray;
+        else if (sSource == DMBIN_AUTO)
+            bSet = !(bLowerTray && pPriv->sDestination == 0);
+        else
+            bSet = !IsHandFed(sSource);
+    } else if (IsDuplexUnitModel(pPriv)) {
+        bSet = sSource == DMBIN_AUTO || IsHandFed(sSource);
+    } else {
+        bSet = IsHandFed(sSource);
+    }
+    BYTE& bFlags = pJS->priv.renderBlock.bSourceFlags;
+    bFlags = BYTE(bSet ? (bFlags | kHandFedSource) : (bFlags & ~kHandFedSource));
+}
+
+BYTE StaplePositionOf(const JobSettings* pJS)
+{
+    if (!pJS->priv.bStaple)
+        return 0;
+    switch (pJS->dm.dmPaperSize) {
+    case 1:
+    case 7:
+    case 9:
+    case 34:
+        return 1;
+    default:
+        return IsEffectivelyLandscape(pJS) ? 3 : 2;
+    }
+}
+
+// Step 7: collated copies distributed over the mailbox trays (sorter).
+void DeriveMailboxSort(JobSettings* pJS)
+{
+    PrivateJobSettings* pPriv = &pJS->priv;
+    RenderSettingsBlock* pRb = &pPriv->renderBlock;
+    if (pPriv->bMcopMode & kMcopPrinter)
+        return;
+    if (pPriv->bMailboxCount && pPriv->sDestination == -2 && pPriv->sMailbox != 1 && pPriv->bCollateCopy) {
+        pRb->sSortTray = -1;
+        pRb->bSortFlags |= 0x01;
+        pRb->bSortOn = 1;
+        pRb->bSortCount = pPriv->sMailbox == 0 ? pPriv->bMailboxCount : BYTE(pPriv->sMailbox - 1);
+    } else {
+        pRb->sSortTray = 0;
+        pRb->sSortTray2 = 0;
+        pRb->bSortCount = 0;
+        pRb->bSortOn = 0;
+        pRb->bSortFlags &= BYTE(~0x01);
+    }
+}
+
+// Steps 2 to 8 and 10, shared by both builds.
+void DeriveCommon(JobSettings* pJS)
+{
+    PrivateJobSettings* pPriv = &pJS->priv;
+    RenderSettingsBlock* pRb = &pPriv->renderBlock;
+
+    DeriveSourceFlags(pJS);
+    pRb->sRenderSource = RenderSourceOf(pJS);
+    pRb->lRenderOptions = RenderOptionsOf(pPriv);
+
+    if (pPriv->bScalingMode == 1) {
+        pRb->sFitDocumentPaper = pPriv->sDocumentPaper;
+        pRb->sFitOutputPaper = pPriv->sOutputPaper;
+    } else {
+        pRb->sFitDocumentPaper = -1;
+        pRb->sFitOutputPaper = -1;
+    }
+    pRb->lRenderScale = pPriv->wScalePercent;
+    BOOL bReverse = (pPriv->bPageFlags & 0x02) != 0;
+    pRb->lRotateFlag = bReverse ? 1 : 0;
+    pRb->lRotateAngle = bReverse ? 180 : 0;
+
+    pRb->bStaplePosition = StaplePositionOf(pJS);
+    pRb->bRenderJobOffset = pPriv->bJobOffset;
+
+    DeriveMailboxSort(pJS);
+
+    pRb->lRenderStampFlags = pPriv->lStampFlags;
+    pRb->renderStampFont = pPriv->stampFont;
+    pRb->lRenderStampColor = pPriv->lStampColor;
+    pRb->lRenderStampBackColor = pPriv->lStampBackColor;
+
+    pRb->sRenderBindingOffset = (pPriv->bBindingFlags & 0x02) ? pPriv->sBindingOffset : 0;
+}
+
+void SetListedAppBit(RenderSettingsBlock* pRb)
+{
+    if (IsListedForegroundApp())
+        pRb->bFromListedApp |= 0x01;
+    else
+        pRb->bFromListedApp &= BYTE(~0x01);
+}
+
+void SetCompanion(JobSettings* pJS, BOOL bNeeded)
+{
+    RenderSettingsBlock* pRb = &pJS->priv.renderBlock;
+    if (bNeeded)
+        CopyWideBounded(pRb->szCompanion, pJS->priv.szCompanionProgram, 32);
+    else
+        memset(pRb->szCompanion, 0, sizeof(pRb->szCompanion));
+}
+
+void DeriveBuildA(JobSettings* pJS)
+{
+    PrivateJobSettings* pPriv = &pJS->priv;
+    RenderSettingsBlock* pRb = &pPriv->renderBlock;
+    DWORD dwMask = JobFeatureMask(pJS);
+
+    DeriveCommon(pJS);
+
+    if (dwMask & JOBF_DRIVER_DUPLEX) {
+        pRb->wDuplex = pPriv->wDuplexFlags;
+    } else {
+        pRb->wDuplex = 0;
+        if (!(pPriv->wDuplexFlags & DUPLEX_ON))
+            pJS->dm.dmDuplex = DMDUP_SIMPLEX;
+    }
+    pRb->lPosterTiles = (dwMask & (JOBF_NUP | JOBF_POSTER)) ? pPriv->sMultiplePage : 1;
+    pRb->bDriverCopies = (dwMask & JOBF_DRIVER_COPIES) ? 1 : 0;
+    pRb->bCollateRequest = (dwMask & JOBF_DRIVER_COLLATE) ? 1 : 0;
+    if ((pPriv->bMcopMode & kMcopPrinter) && (dwMask & JOBF_COLLATE)) {
+        pPriv->bMcopMode |= kMcopDerived;
+        pRb->bDriverCopies = 0;
+        pPriv->wMcopCopies = WORD(pJS->dm.dmCopies);
+    } else {
+        pPriv->bMcopMode &= BYTE(~kMcopDerived);
+    }
+    SetListedAppBit(pRb);
+    if (pRb->bForceCompanion)
+        dwMask |= JOBF_FORCE_COMPANION;
+    SetCompanion(pJS, (dwMask & 0xFFFF0000u) != 0);
+}
+
+// Build B collects one condition, "the job needs the companion program".
+void DeriveBuildB(JobSettings* pJS)
+{
+    JobSettingsPublic* pDm = &pJS->dm;
+    PrivateJobSettings* pPriv = &pJS->priv;
+    RenderSettingsBlock* pRb = &pPriv->renderBlock;
+    BOOL bNeeded = FALSE;
+
+    BOOL bSecure = (pPriv->wSecureFlags & kSecureOn) && (pPriv->wSecureFlags & 0x03);
+
+    pRb->wDuplex = bSecure ? 0 : pPriv->wDuplexFlags;
+    if (pPriv->wDuplexFlags & DUPLEX_ON) {
+        if (pPriv->wDuplexFlags & DUPLEX_UNIT) {
+            pRb->wDuplex &= WORD(~(DUPLEX_ON | DUPLEX_UNIT));
+            if (pDm->dmPaperSize == DMPAPER_USER) {
+                pRb->wDuplex |= DUPLEX_ON;
+                bNeeded = TRUE;
+            }
+        } else {
+            bNeeded = TRUE;
+        }
+    } else {
+        pDm->dmDuplex = DMDUP_SIMPLEX;
+    }
+
+    if (pRb->lPosterTiles < 0)
+        bNeeded = TRUE;
+    if (pPriv->sMultiplePage >= 2) {
+        pRb->lPosterTiles = pPriv->sMultiplePage;
+        bNeeded = TRUE;
+    }
+    if (!bNeeded)
+        pRb->lPosterTiles = 1;
+
+    if (pPriv->bCollateField) {
+        BOOL bCollate = pDm->dmCollate == DMCOLLATE_TRUE;
+        pRb->bCollateRequest = pRb->bDriverCopies = bCollate ? 1 : 0;
+        bNeeded = bNeeded || bCollate;
+    } else if (pRb->bCollateRequest) {
+        pRb->bDriverCopies = 1;
+        bNeeded = TRUE;
+    } else {
+        pRb->bDriverCopies = 0;
+    }
+
+    if (!(pPriv->wPrinterCaps & CAPS_COPIES_KNOWN)) {
+        if (pDm->dmCopies > 1 || IsForegroundAppClass(kCopiesAppClass)) {
+            pRb->bDriverCopies = 1;
+            bNeeded = TRUE;
+        }
+    }
+
+    DeriveCommon(pJS);
+    SetListedAppBit(pRb);
+
+    if (pRb->bForceCompanion || (pRb->watermark.lWatermarkFlags & 0x01) || (pPriv->lStampFlags & 0x80) ||
+        ((pPriv->wSecureFlags & kSecureOn) && (pPriv->wSecureFlags & 0xFF) &&
+         !(pPriv->wSpecialBits & kSpecialSystemName)))
+        bNeeded = TRUE;
+    SetCompanion(pJS, bNeeded);
+
+    if ((pPriv->bMcopMode & kMcopPrinter) && pRb->bCollateRequest && !WatermarkFromSecondCopy(pRb)) {
+        pPriv->bMcopMode |= kMcopDerived;
+        pRb->bDriverCopies = 0;
+        pPriv->wMcopCopies = WORD(pDm->dmCopies);
+    } else {
+        pPriv->bMcopMode &= BYTE(~kMcopDerived);
+    }
+    if (bSecure) {
+        pPriv->bMcopMode &= BYTE(~kMcopDerived);
+        pRb->bDriverCopies = 0;
+    }
+}
+
+}  // namespace
+
+DWORD RenderOptionsOf(const PrivateJobSettings* pPriv)
+{
+    DWORD dwOptions = pPriv->wInstalledOptions;
+    if (pPriv->bModelCode == 0 || pPriv->bModelCode == 1)
+        dwOptions |= kOptionLowerTray;
+    if (pPriv->sDestination == 0)
+        dwOptions |= 0x80000000u;
+    return dwOptions;
+}
+
+int16_t RenderSourceOf(const JobSettings* pJS)
+{
+    int16_t sSource = pJS->dm.dmDefaultSource;
+    if (sSource != DMBIN_AUTO)
+        return sSource;
+    BOOL bToMpTray = pJS->priv.bModelCode == 0 || IsDuplexUnitModel(&pJS->priv);
+    return bToMpTray ? int16_t(BIN_MPTRAY) : int16_t(DMBIN_UPPER);
+}
+
+void WriteRenderConstants(JobSettings* pJS)
+{
+    RenderSettingsBlock* pRb = &pJS->priv.renderBlock;
+    pRb->wBlockVersion = 6;
+    pRb->wBlockSize = JS_RENDER_SIZE;
+    pRb->wFixed80 = 1;
+    pRb->sFixed82 = -1;
+    pRb->wFixed88 = 270;
+    pRb->dwFixed428 = 1;
+    pRb->dwFixed1000 = 1;
+    memset(pRb->szLangDll, 0, sizeof(pRb->szLangDll));
+    WideToAnsi(pRb->szLangDll, g_build.szResourceLibrary, sizeof(pRb->szLangDll));
+    pRb->dwEndSignature = JS_END_SIGNATURE;
+}
+
+BOOL IsForegroundAppClass(const char16_t* pszClass)
+{
+    char16_t szTop[65] = {};
+    if (!PlatForegroundTopClass(szTop, 65))
+        return FALSE;
+    for (size_t i = 0;; ++i) {
+        char16_t c1 = szTop[i];
+        char16_t c2 = pszClass[i];
+        if (c1 >= u'A' && c1 <= u'Z')
+            c1 = char16_t(c1 + 32);
+        if (c2 >= u'A' && c2 <= u'Z')
+            c2 = char16_t(c2 + 32);
+        if (c1 != c2)
+            return FALSE;
+        if (!c1)
+            return TRUE;
+    }
+}
+
+BOOL IsListedForegroundApp()
+{
+    return IsForegroundAppClass(kListedAppClass);
+}
+
+DWORD JobFeatureMask(const JobSettings* pJS)
+{
+    const JobSettingsPublic* pDm = &pJS->dm;
+    const PrivateJobSettings* pPriv = &pJS->priv;
+    const RenderSettingsBlock* pRb = &pPriv->renderBlock;
+    WORD wKind = pPriv->wSecureFlags & 0x07;
+    BOOL bSecure = (pPriv->wSecureFlags & kSecureOn) && (wKind == 1 || wKind == 2);
+
+    DWORD dwMask = 0;
+    if (pDm->dmCopies > 1 && !bSecure)
+        dwMask |= JOBF_COPIES;
+    BOOL bCollate = pPriv->bCollateField ? pDm->dmCollate == DMCOLLATE_TRUE : pRb->bCollateRequest != 0;
+    if (bCollate && !bSecure)
+        dwMask |= JOBF_COLLATE;
+    if (pPriv->sMultiplePage >= 2)
+        dwMask |= JOBF_NUP;
+    if (pPriv->sMultiplePage < 1)
+        dwMask |= JOBF_POSTER;
+    if (pRb->watermark.lWatermarkFlags & 0x01)
+        dwMask |= JOBF_WATERMARK;
+    if (pPriv->lStampFlags & 0x80)
+        dwMask |= JOBF_STAMP;
+    WORD wDuplex = pPriv->wDuplexFlags & (DUPLEX_ON | DUPLEX_UNIT);
+    if (wDuplex == DUPLEX_ON || (wDuplex == (DUPLEX_ON | DUPLEX_UNIT) && pDm->dmPaperSize == DMPAPER_USER))
+        dwMask |= JOBF_DRIVER_DUPLEX;
+    if (pPriv->bMailboxCount && pPriv->sDestination == -2 && pPriv->sMailbox != 1 && (dwMask & JOBF_COLLATE))
+        dwMask |= (pPriv->bMcopMode & kMcopPrinter) ? JOBF_MAILBOX_MCOP : JOBF_MAILBOX_SORT;
+    if ((dwMask & JOBF_WATERMARK) && WatermarkFromSecondCopy(pRb) && !bSecure) {
+        dwMask &= ~DWORD(JOBF_COPIES | JOBF_COLLATE);
+        dwMask |= JOBF_DRIVER_COPIES | JOBF_DRIVER_COLLATE;
+    }
+    return dwMask;
+}
+
+void DeriveRenderSettings(JobSettings* pJS)
+{
+    if (IsBuildB())
+        DeriveBuildB(pJS);
+    else
+        DeriveBuildA(pJS);
+}
