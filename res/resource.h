@@ -112,11 +112,18 @@
 #define IDS_SOURCE_TRAY4                3051
 #define IDS_SOURCE_MP_TRAY              3052
 #define IDS_SOURCE_TOWER_FORMAT         3053    // "TowerFeed%2d"
-#define IDS_SOURCE_TOWER1               3054    // ... IDS_SOURCE_TOWER1 + 6
+#define IDS_SOURCE_TOWER1               3054    // "TowerFeed 1", then 2-7 in order
+#define IDS_SOURCE_TOWER2               3055
+#define IDS_SOURCE_TOWER3               3056
+#define IDS_SOURCE_TOWER4               3057
+#define IDS_SOURCE_TOWER5               3058
+#define IDS_SOURCE_TOWER6               3059
 #define IDS_SOURCE_TOWER7               3060
 #define IDS_SOURCE_SAME_AS_FIRST        3061
 #define IDS_SOURCE_AUTO_SELECT          3062
-#define IDS_SOURCE_TRAY_ID1             3904    // ... IDS_SOURCE_TRAY_ID1 + 3
+#define IDS_SOURCE_TRAY_ID1             3904    // "Tray ID 1", then 2-4 in order
+#define IDS_SOURCE_TRAY_ID2             3905
+#define IDS_SOURCE_TRAY_ID3             3906
 #define IDS_SOURCE_TRAY_ID4             3907
 #define IDS_SOURCE_AUTO_SELECT_DEFAULT  65529   // entry 0 of the default-source list
 
@@ -329,13 +336,38 @@
 // Date and time stamp.
 #define IDS_STAMP_SAMPLE_DATE           3930
 #define IDS_STAMP_SAMPLE_TIME           3931
-#define IDS_STAMP_DATE_FIRST            3940    // 3940-3944: standard date list
-#define IDS_STAMP_DATE_NONE             3944
-#define IDS_STAMP_TIME_FIRST            3945    // 3945-3949: standard time list
-#define IDS_STAMP_TIME_NONE             3949
-#define IDS_DAY_SUN                     14000   // 14000-14006: "Sun" ... "Sat"
+// Standard format lists, in list order.
+#define IDS_STAMP_DATE_FIRST            3940
+#define IDS_STAMP_DATE_WEEKDAY_TEXT     3940    // code 0
+#define IDS_STAMP_DATE_WEEKDAY_NUMERIC  3941    // code 1
+#define IDS_STAMP_DATE_TEXT             3942    // code 4
+#define IDS_STAMP_DATE_NUMERIC          3943    // code 5
+#define IDS_STAMP_DATE_NONE             3944    // code 7
+#define IDS_STAMP_TIME_FIRST            3945
+#define IDS_STAMP_TIME_24_SECONDS       3945    // code 0
+#define IDS_STAMP_TIME_24               3946    // code 1
+#define IDS_STAMP_TIME_12_SECONDS       3947    // code 16
+#define IDS_STAMP_TIME_12               3948    // code 17
+#define IDS_STAMP_TIME_NONE             3949    // code 31
+// Day and month abbreviations, Sunday and January first.
+#define IDS_DAY_SUN                     14000
+#define IDS_DAY_MON                     14001
+#define IDS_DAY_TUE                     14002
+#define IDS_DAY_WED                     14003
+#define IDS_DAY_THU                     14004
+#define IDS_DAY_FRI                     14005
 #define IDS_DAY_SAT                     14006
-#define IDS_MONTH_JAN                   14007   // 14007-14018: "Jan" ... "Dec"
+#define IDS_MONTH_JAN                   14007
+#define IDS_MONTH_FEB                   14008
+#define IDS_MONTH_MAR                   14009
+#define IDS_MONTH_APR                   14010
+#define IDS_MONTH_MAY                   14011
+#define IDS_MONTH_JUN                   14012
+#define IDS_MONTH_JUL                   14013
+#define IDS_MONTH_AUG                   14014
+#define IDS_MONTH_SEP                   14015
+#define IDS_MONTH_OCT                   14016
+#define IDS_MONTH_NOV                   14017
 #define IDS_MONTH_DEC                   14018
 // Only in the resource library: custom format lists, each entry shown up
 // to its first line feed.
