@@ -1,17 +1,104 @@
+// Subclass procedures that tell a dialog which control the user is pointing
+// at: the control's parent gets command CMD_CONTROLPOINTED whenever the
+// control gets the focus or is hit-tested by the mouse.
 #include "controls/controls.h"
 
+#include "core/build_config.h"
+
+#if __has_include("core/module.h")
+#  include "core/module.h"
+#else
+// The class window procedures recorded at process attach (module entry).
+extern WNDPROC g_apfnClassProcs[6];
+#endif
+
 namespace {
-LRESULT CALLBACK SubclassProcStub(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+
+enum SubclassIndex { SC_BUTTON, SC_COMBOBOX, SC_EDIT, SC_LISTBOX, SC_SCROLLBAR, SC_SPIN };
+
+LRESULT PassOn(int iClass, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_SETFOCUS || uMsg == WM_NCHITTEST)
+        SendMessageW(GetParent(hWnd), WM_COMMAND, CMD_CONTROLPOINTED, (LPARAM)hWnd);
+    WNDPROC pfnClass = g_apfnClassProcs[iClass];
+    if (!pfnClass)
+        return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    return CallWindowProcW(pfnClass, hWnd, uMsg, wParam, lParam);
 }
+
+LRESULT CALLBACK ButtonSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PassOn(SC_BUTTON, hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK ComboBoxSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PassOn(SC_COMBOBOX, hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK EditSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PassOn(SC_EDIT, hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK ListBoxSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PassOn(SC_LISTBOX, hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK ScrollBarSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PassOn(SC_SCROLLBAR, hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK SpinSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PassOn(SC_SPIN, hWnd, uMsg, wParam, lParam);
+}
+
+const char16_t* const s_aszSystemClasses[SC_SPIN] = {
+    u"Button", u"ComboBox", u"Edit", u"ListBox", u"ScrollBar",
+};
+
+// Class names are read up to 49 characters.
+const int CLASS_NAME_CHARS = 50;
+
+BOOL CALLBACK SubclassOneChild(HWND hChild, LPARAM lParam)
+{
+    WCHAR szClass[CLASS_NAME_CHARS];
+    if (GetClassNameW(hChild, szClass, CLASS_NAME_CHARS) <= 0)
+        return TRUE;
+    for (int i = 0; i < SUBCLASS_COUNT; i++) {
+        if (lstrcmpiW(szClass, PlatW(SubclassClassName(i))) != 0)
+            continue;
+        // Without the recorded class procedure the control could not work
+        // any more; leave it alone.
+        if (g_apfnClassProcs[i]) {
+            SetWindowLongPtrW(hChild, GWLP_WNDPROC, (LONG_PTR)g_apfnSubclassTable[i]);
+            (*(int*)lParam)++;
+        }
+        break;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 const WNDPROC g_apfnSubclassTable[6] = {
-    SubclassProcStub, SubclassProcStub, SubclassProcStub,
-    SubclassProcStub, SubclassProcStub, SubclassProcStub,
+    ButtonSubclassProc, ComboBoxSubclassProc, EditSubclassProc,
+    ListBoxSubclassProc, ScrollBarSubclassProc, SpinSubclassProc,
 };
 
-const char16_t* SubclassClassName(int iClass) { return nullptr; }
+const char16_t* SubclassClassName(int iClass)
+{
+    if (iClass < 0 || iClass >= SUBCLASS_COUNT)
+        return nullptr;
+    return iClass == SC_SPIN ? g_build.szSpinClass : s_aszSystemClasses[iClass];
+}
 
-int SubclassChildControls(HWND hDlg) { return 0; }
+int SubclassChildControls(HWND hDlg)
+{
+    int cSubclassed = 0;
+    EnumChildWindows(hDlg, SubclassOneChild, (LPARAM)&cSubclassed);
+    return cSubclassed;
+}
