@@ -2,9 +2,11 @@
 
 #include "core/build_config.h"
 
+HLOCAL (WINAPI* g_pfnAllocControlState)(UINT uFlags, SIZE_T cbBytes) = LocalAlloc;
+
 void* CreateControlState(HWND hWnd, size_t cbState)
 {
-    HLOCAL hState = LocalAlloc(LPTR, cbState);
+    HLOCAL hState = g_pfnAllocControlState(LPTR, cbState);
     if (!hState)
         return nullptr;
     SetWindowLongPtrW(hWnd, 0, (LONG_PTR)hState);

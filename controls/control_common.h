@@ -4,6 +4,10 @@
 
 #include "controls/controls.h"
 
+// Allocator of the state blocks (LocalAlloc); a seam for the tests, which
+// make it fail to check that the window creation fails with it.
+extern HLOCAL (WINAPI* g_pfnAllocControlState)(UINT uFlags, SIZE_T cbBytes);
+
 // Allocates the zeroed state block at WM_NCCREATE and stores its handle in
 // the window extra data; null when the allocation fails.
 void* CreateControlState(HWND hWnd, size_t cbState);

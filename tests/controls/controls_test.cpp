@@ -2,6 +2,7 @@
 // windows (needs a display). The program plays the module entry: it registers
 // both classes and records the class window procedures itself.
 #include "controls/controls.h"
+#include "controls/control_common.h"
 
 #include "core/build_config.h"
 
@@ -401,6 +402,26 @@ TEST_F(ControlsTest, CreationTextGivesRangeOrTheFallback)
         DestroyWindow(hSpin);
     }
     EXPECT_TRUE(g_notes.empty());
+}
+
+HLOCAL WINAPI FailingAlloc(UINT, SIZE_T)
+{
+    return nullptr;
+}
+
+TEST_F(ControlsTest, StateAllocationFailureRefusesTheWindow)
+{
+    g_pfnAllocControlState = FailingAlloc;
+    HWND hSpin = NewSpin(0x19, L"0,10,5");
+    HWND hCaption = NewCaption(0x9, L"2,11,12");
+    g_pfnAllocControlState = LocalAlloc;
+    EXPECT_EQ(nullptr, hSpin);
+    EXPECT_EQ(nullptr, hCaption);
+    EXPECT_TRUE(g_notes.empty());
+
+    hSpin = NewSpin(0x19, L"0,10,5");
+    EXPECT_NE(nullptr, hSpin);
+    DestroyWindow(hSpin);
 }
 
 // ---------------------------------------------------------------------------
