@@ -345,7 +345,7 @@ TEST(Compaction, OrderDependenciesAndConstraintsBecomeArrays)
 
 TEST(Compaction, LayoutFollowsTheCacheFileOrder)
 {
-    std::string text = ReadSample("VLN700K.PPD");
+    std::string text = ReadFile("fixtures/layout.ppd");
     ASSERT_FALSE(text.empty());
     DescPtr p = BuildText(text);
     ASSERT_TRUE(p);

@@ -106,9 +106,3 @@ inline std::string ReadFile(const std::filesystem::path& p)
     std::ifstream f(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
-
-inline std::string ReadSample(const char* pszName)
-{
-    // Tests run in tests/ppd; the bundled samples live in data/.
-    return ReadFile(std::filesystem::path("../../data") / pszName);
-}

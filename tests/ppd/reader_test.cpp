@@ -207,7 +207,7 @@ TEST(Checksum, IsCrc16XmodemOfTheWholeFile)
     const char* psz = "123456789";
     EXPECT_EQ(DescriptionCrc(reinterpret_cast<const BYTE*>(psz), 9), 0x31C3);
     // The table-driven form agrees with the bitwise definition at every length.
-    std::string text = ReadSample("VLN700K.PPD");
+    std::string text = ReadFile("fixtures/layout.ppd");
     ASSERT_FALSE(text.empty());
     for (size_t cb : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(1000), text.size()}) {
         WORD crc = 0;
