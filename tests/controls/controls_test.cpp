@@ -625,6 +625,33 @@ TEST_F(ControlsTest, ClickStepsByHalfAndStyle)
     }
 }
 
+void SendMouse(DWORD dwFlags)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = dwFlags;
+    SendInput(1, &in, sizeof(in));
+}
+
+TEST_F(ControlsTest, RealMouseClickStepsOnce)
+{
+    HWND hSpin = Item(IDC_SPIN);  // 0x19: the lower half lowers
+    RECT rc;
+    GetWindowRect(hSpin, &rc);
+    SetCursorPos((rc.left + rc.right) / 2, rc.bottom - (rc.bottom - rc.top) / 4);
+    Pump(20);
+    g_notes.clear();
+
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == hSpin; }, 2000));
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() != hSpin; }, 2000));
+
+    ASSERT_EQ(1u, CountSteps(hSpin));
+    EXPECT_EQ(MAKEWPARAM(SPN_STEPLOWER, 99), StepsOf(hSpin)[0].wParam);
+    EXPECT_EQ(99, Send(hSpin, SPM_GETPOS));
+}
+
 TEST_F(ControlsTest, HoldingAHalfRepeatsAfterTheDelay)
 {
     HWND hSpin = Item(IDC_SPIN);  // 0x19: the upper half raises
