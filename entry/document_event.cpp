@@ -190,8 +190,7 @@ void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd)
         WideToAnsi(szPort, U16(pInfo->pPortName), kMaxNameBytes);
     if (pInfo->pServerName)
         WideToAnsi(szServer, U16(pInfo->pServerName), kMaxNameBytes);
-    // The history of a printer on another computer is kept by that computer's
-    // clients; here it is only read for a record.
+    // A printer on another computer: its history is only read, for a record.
     if ((!pPriv && szServer[0]) || !pInfo->pPrinterName) {
         GlobalFree(pInfo);
         return;

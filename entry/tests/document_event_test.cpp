@@ -368,6 +368,53 @@ TEST_F(DocumentEvent, ConcurrentJobsLoseNoPause)
     }
 }
 
+BOOL WINAPI OnAnotherComputer(HANDLE hPrinter, DWORD dwLevel, LPBYTE pBuf, DWORD cbBuf, LPDWORD pcbNeeded)
+{
+    BOOL bOk = g_spoolerPlatform.pfnGetPrinter(hPrinter, dwLevel, pBuf, cbBuf, pcbNeeded);
+    if (bOk && dwLevel == 2 && pBuf)
+        reinterpret_cast<PRINTER_INFO_2W*>(pBuf)->pServerName = const_cast<wchar_t*>(L"\\\\other");
+    return bOk;
+}
+
+TEST_F(DocumentEvent, PrinterOnAnotherComputerIsReadOnly)
+{
+    Install(L"LPT1:");
+    HANDLE h = m_printer.hPrinter;
+    WriteJit(h, TableWith("LPT1:", {}, 0));
+    g_spooler.pfnGetPrinter = OnAnotherComputer;
+
+    SetClock(3000);
+    StartDoc(h);
+    EndDoc(h);
+    IdleEntry e;
+    ASSERT_TRUE(FindEntry(ReadJit(h), "LPT1:", &e));
+    EXPECT_EQ(0, e.stLastEnd.wMinute) << "nothing written for a printer of another computer";
+
+    Record rec;
+    CreateDc(h, rec.Dm());
+    EXPECT_EQ(3000u, rec.js.priv.lIdleSeconds);
+    EXPECT_EQ(0x8000, rec.js.priv.wSleepHint & 0x8000) << "a server name makes it a network printer";
+}
+
+DWORD WINAPI RefusedWrite(HANDLE, LPWSTR, DWORD, LPBYTE, DWORD)
+{
+    return ERROR_ACCESS_DENIED;
+}
+
+TEST_F(DocumentEvent, WriteTheUserMayNotMakeIsLostQuietly)
+{
+    Install(L"LPT1:");
+    HANDLE h = m_printer.hPrinter;
+    g_spooler.pfnSetPrinterData = RefusedWrite;
+    EndDoc(h);
+    BOOL bExists = TRUE;
+    ReadJit(h, &bExists);
+    EXPECT_FALSE(bExists);
+    Record rec;
+    CreateDc(h, rec.Dm());
+    EXPECT_EQ(99, rec.js.priv.wSleepHint);
+}
+
 TEST(IdleHistoryLock, NameIsFreeOfBackslashesAndOfCase)
 {
     wchar_t sz[MAX_PATH];
@@ -375,6 +422,11 @@ TEST(IdleHistoryLock, NameIsFreeOfBackslashesAndOfCase)
     std::wstring s = sz;
     EXPECT_EQ(0u, s.find(L"Global\\"));
     EXPECT_EQ(std::wstring::npos, s.find(L'\\', 7));
+    // Only the namespace prefix may hold a backslash: the name must make a lock.
+    HANDLE hMutex = CreateMutexW(nullptr, FALSE, sz);
+    EXPECT_NE(nullptr, hMutex) << "error " << GetLastError();
+    if (hMutex)
+        CloseHandle(hMutex);
     wchar_t szOther[MAX_PATH];
     ASSERT_TRUE(IdleHistoryLockName(L"\\\\SERVER\\laser 1", TRUE, szOther, MAX_PATH));
     EXPECT_STREQ(sz, szOther);
