@@ -170,7 +170,11 @@ bool BlockOk(const BYTE* pData, size_t cbData)
 
 PrinterDescription* DescriptionFromCacheImage(const BYTE* pData, size_t cbData)
 {
-    if (!pData || cbData < BPD_HEADER_SIZE)
+    if (!pData || cbData < BPD_HEADER_SIZE || cbData > 0x7FFFFFFF)
+        return nullptr;
+    DWORD cbSize;
+    memcpy(&cbSize, pData, sizeof(cbSize));
+    if (cbSize != cbData)
         return nullptr;
     // Records are read in place during the check; work on an aligned copy.
     BYTE* pBlock = static_cast<BYTE*>(PlatGlobalAlloc(cbData));
