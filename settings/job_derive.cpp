@@ -159,7 +159,13 @@ void DeriveBuildA(JobSettings* pJS)
     }
     pRb->lPosterTiles = (dwMask & (JOBF_NUP | JOBF_POSTER)) ? pPriv->sMultiplePage : 1;
     pRb->bDriverCopies = (dwMask & JOBF_DRIVER_COPIES) ? 1 : 0;
-    pRb->bCollateRequest = (dwMask & JOBF_DRIVER_COLLATE) ? 1 : 0;
+    // Without the collate field, bCollateRequest is the user's own choice
+    // (the Basic page's check box), not a derived value: clearing it here would
+    // lose collation at the next derivation.
+    if (dwMask & JOBF_DRIVER_COLLATE)
+        pRb->bCollateRequest = 1;
+    else if (pPriv->bCollateField)
+        pRb->bCollateRequest = 0;
     if ((pPriv->bMcopMode & kMcopPrinter) && (dwMask & JOBF_COLLATE)) {
         pPriv->bMcopMode |= kMcopDerived;
         pRb->bDriverCopies = 0;

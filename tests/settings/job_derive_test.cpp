@@ -148,6 +148,27 @@ TEST_F(JobDerive, DriverCopiesAndPrinterCopies)
     EXPECT_EQ(js.priv.bMcopMode, 0x01);
 }
 
+TEST_F(JobDerive, CollateRequestWithoutCollateFieldSurvives)
+{
+    JobSettings js = DefaultsFor("full.ppd");
+    js.priv.bCollateField = 0;
+    js.priv.renderBlock.bCollateRequest = 1;
+    js.dm.dmCopies = 3;
+    js.priv.bMcopMode = 0x01;
+    for (int i = 0; i < 2; ++i) {
+        DeriveRenderSettings(&js);
+        EXPECT_EQ(js.priv.renderBlock.bCollateRequest, 1) << i;
+        EXPECT_EQ(js.priv.bMcopMode, 0x81) << i;
+        EXPECT_TRUE(JobFeatureMask(&js) & JOBF_COLLATE) << i;
+    }
+
+    // With the collate field the request follows dmCollate.
+    js.priv.bCollateField = 1;
+    js.dm.dmCollate = 0;
+    DeriveRenderSettings(&js);
+    EXPECT_EQ(js.priv.renderBlock.bCollateRequest, 0);
+}
+
 TEST_F(JobDerive, HandFedSourceFlag)
 {
     struct {
