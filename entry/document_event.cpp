@@ -10,6 +10,7 @@
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "entry/idle_history.h"
+#include "entry/named_lock.h"
 #include "settings/job_settings.h"
 
 void(WINAPI* g_pfnDocEventLocalTime)(LPSYSTEMTIME pTime) = ::GetLocalTime;
@@ -18,45 +19,7 @@ namespace {
 
 const wchar_t kIdleValue[] = L"JIT";
 const int kMaxNameBytes = 128;  // port and server names, 8-bit, with terminator
-const wchar_t kLockStem[] = L"PrinterIdleHistory ";
-// A lock held longer than this belongs to a stuck process: the update goes
-// on without it rather than holding up the job.
-const DWORD kLockWaitMs = 10000;
-
-// Opens (or creates) the printer's lock and waits for it; null when no lock
-// could be had.
-HANDLE AcquireLock(const wchar_t* pszPrinter)
-{
-    wchar_t szName[MAX_PATH];
-    HANDLE hMutex = nullptr;
-    // Global first, so that applications of all sessions on one machine
-    // share the lock; the local namespace when that is refused.
-    static const BOOL abGlobal[] = {TRUE, FALSE};
-    for (BOOL bGlobal : abGlobal) {
-        if (IdleHistoryLockName(pszPrinter, bGlobal, szName, MAX_PATH))
-            hMutex = CreateMutexW(nullptr, FALSE, szName);
-        if (hMutex)
-            break;
-    }
-    if (!hMutex)
-        return nullptr;
-    DWORD dw = WaitForSingleObject(hMutex, kLockWaitMs);
-    // An abandoned lock is ours now; the table it guarded is whole, since
-    // it is written in one call.
-    if (dw != WAIT_OBJECT_0 && dw != WAIT_ABANDONED) {
-        CloseHandle(hMutex);
-        return nullptr;
-    }
-    return hMutex;
-}
-
-void ReleaseLock(HANDLE hMutex)
-{
-    if (hMutex) {
-        ReleaseMutex(hMutex);
-        CloseHandle(hMutex);
-    }
-}
+const wchar_t kIdleLockStem[] = L"PrinterIdleHistory ";
 
 enum ReadResult { READ_FAILED, READ_MISSING, READ_DONE };
 
@@ -161,25 +124,6 @@ size_t DocumentEventPrivateBytes()
     return offsetof(PrivateJobSettings, szMacroName) + sizeof(PrivateJobSettings::szMacroName);
 }
 
-BOOL IdleHistoryLockName(const wchar_t* pszPrinter, BOOL bGlobal, wchar_t* pszBuf, UINT cchBuf)
-{
-    if (!pszPrinter || !pszBuf || cchBuf == 0)
-        return FALSE;
-    const wchar_t* pszPrefix = bGlobal ? L"Global\\" : L"Local\\";
-    size_t cchHead = wcslen(pszPrefix) + wcslen(kLockStem);
-    if (cchHead + 2 > cchBuf)
-        return FALSE;
-    wcscpy(pszBuf, pszPrefix);
-    wcscat(pszBuf, kLockStem);
-    // A name cut to the buffer only makes printers share a lock, which is harmless.
-    size_t i = cchHead;
-    for (const wchar_t* p = pszPrinter; *p && i + 1 < cchBuf; ++p, ++i)
-        pszBuf[i] = *p == L'\\' ? L'/' : *p;
-    pszBuf[i] = 0;
-    CharUpperBuffW(pszBuf + cchHead, static_cast<DWORD>(i - cchHead));
-    return TRUE;
-}
-
 void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd)
 {
     PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
@@ -196,7 +140,7 @@ void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd)
         return;
     }
 
-    HANDLE hLock = AcquireLock(pInfo->pPrinterName);
+    HANDLE hLock = AcquireNamedLock(kIdleLockStem, pInfo->pPrinterName);
     BYTE* pOld = nullptr;
     DWORD cbOld = 0;
     ReadResult read = ReadIdleTable(hPrinter, &pOld, &cbOld);
@@ -220,7 +164,7 @@ void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd)
     }
     if (pOld)
         GlobalFree(pOld);
-    ReleaseLock(hLock);
+    ReleaseNamedLock(hLock);
 
     if (pPriv && bDone) {
         if (IsNetworkName(szPort) || IsNetworkName(szServer))

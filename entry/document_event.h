@@ -23,11 +23,6 @@ void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd);
 // Adds the record's macro number to the macro list file and stores its name.
 void RegisterMacro(const PrivateJobSettings* pPriv);
 
-// Name of the lock of a printer's pause history, under the "Global\" or the
-// "Local\" namespace. Printer names compare without case and may hold
-// backslashes ("\\server\queue"), which object names may not.
-BOOL IdleHistoryLockName(const wchar_t* pszPrinter, BOOL bGlobal, wchar_t* pszBuf, UINT cchBuf);
-
 // Bytes of a caller's private part that must be present for the members the
 // document events read and write.
 size_t DocumentEventPrivateBytes();

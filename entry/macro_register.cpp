@@ -2,6 +2,7 @@
 
 #include "entry/document_event.h"
 #include "entry/macro_list.h"
+#include "entry/named_lock.h"
 #include "settings/job_settings.h"
 #include "tools/companion_tools.h"
 
@@ -11,6 +12,7 @@ const wchar_t kMacroSection[] = L"MACROS";
 const wchar_t kMacroConfigSection[] = L"MACROCONFIG";
 const UINT kKeyTextChars = 256;   // a key's text as the remote setup tool writes it
 const size_t kMaxKeys = 1000;     // keys read at most, whatever they hold
+const wchar_t kMacroLockStem[] = L"MacroList ";
 
 void KeyName(size_t iKey, wchar_t* pszKey)
 {
@@ -72,10 +74,13 @@ void RegisterMacro(const PrivateJobSettings* pPriv)
     MacroIdList* pList = static_cast<MacroIdList*>(GlobalAlloc(GPTR, sizeof(MacroIdList)));
     if (!pList)
         return;
+    // Two applications printing at once must not drop each other's number.
+    HANDLE hLock = AcquireNamedLock(kMacroLockStem, szFile);
     DWORD dwId = pPriv->lMacroId & 0xFFFF;
     size_t cKeys = ReadMacroIds(szFile, pList);
     if (!pList->bCut && AddMacroId(pList, dwId))
         WriteMacroIds(szFile, pList, cKeys);
+    ReleaseNamedLock(hLock);
     GlobalFree(pList);
 
     // The name ends at the field's end or at a control character: a line

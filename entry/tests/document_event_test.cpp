@@ -17,6 +17,7 @@
 #include "core/build_config.h"
 #include "core/spooler.h"
 #include "entry/idle_history.h"
+#include "entry/named_lock.h"
 #include "settings/job_settings.h"
 #include "tests/support/test_printer.h"
 #include "tools/companion_tools.h"
@@ -415,12 +416,12 @@ TEST_F(DocumentEvent, WriteTheUserMayNotMakeIsLostQuietly)
     EXPECT_EQ(99, rec.js.priv.wSleepHint);
 }
 
-TEST(IdleHistoryLock, NameIsFreeOfBackslashesAndOfCase)
+TEST(NamedLock, NameIsFreeOfBackslashesAndOfCase)
 {
     wchar_t sz[MAX_PATH];
-    ASSERT_TRUE(IdleHistoryLockName(L"\\\\Server\\Laser 1", TRUE, sz, MAX_PATH));
+    ASSERT_TRUE(NamedLockName(L"Stem ", L"\\\\Server\\Laser 1", TRUE, sz, MAX_PATH));
     std::wstring s = sz;
-    EXPECT_EQ(0u, s.find(L"Global\\"));
+    EXPECT_EQ(0u, s.find(L"Global\\Stem "));
     EXPECT_EQ(std::wstring::npos, s.find(L'\\', 7));
     // Only the namespace prefix may hold a backslash: the name must make a lock.
     HANDLE hMutex = CreateMutexW(nullptr, FALSE, sz);
@@ -428,13 +429,17 @@ TEST(IdleHistoryLock, NameIsFreeOfBackslashesAndOfCase)
     if (hMutex)
         CloseHandle(hMutex);
     wchar_t szOther[MAX_PATH];
-    ASSERT_TRUE(IdleHistoryLockName(L"\\\\SERVER\\laser 1", TRUE, szOther, MAX_PATH));
+    ASSERT_TRUE(NamedLockName(L"Stem ", L"\\\\SERVER\\laser 1", TRUE, szOther, MAX_PATH));
     EXPECT_STREQ(sz, szOther);
-    ASSERT_TRUE(IdleHistoryLockName(L"Laser", FALSE, sz, MAX_PATH));
+    ASSERT_TRUE(NamedLockName(L"Stem ", L"Laser", FALSE, sz, MAX_PATH));
     EXPECT_EQ(0u, std::wstring(sz).find(L"Local\\"));
-    EXPECT_TRUE(IdleHistoryLockName(std::wstring(1000, L'x').c_str(), TRUE, sz, MAX_PATH));
+    EXPECT_TRUE(NamedLockName(L"Stem ", std::wstring(1000, L'x').c_str(), TRUE, sz, MAX_PATH));
     EXPECT_EQ(static_cast<size_t>(MAX_PATH - 1), wcslen(sz));
-    EXPECT_FALSE(IdleHistoryLockName(L"x", TRUE, sz, 5));
+    EXPECT_FALSE(NamedLockName(L"Stem ", L"x", TRUE, sz, 5));
+
+    HANDLE hLock = AcquireNamedLock(L"Stem ", L"C:\\a\\b.ini");
+    EXPECT_NE(nullptr, hLock);
+    ReleaseNamedLock(hLock);
 }
 
 }  // namespace

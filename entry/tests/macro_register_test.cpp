@@ -4,11 +4,15 @@
 #include <shlobj.h>
 #include <winddiui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/build_config.h"
 #include "entry/document_event.h"
+#include "entry/macro_list.h"
 #include "settings/job_settings.h"
 #include "tools/companion_tools.h"
 
@@ -171,6 +175,41 @@ TEST_F(MacroRegistration, OlderRemoteToolUsesTheBareNameInTheWindowsDirectory)
     Fire();
     EXPECT_EQ(L"<missing>", Get(L"MACROS", L"IDLIST0"));
     EXPECT_EQ(L"7", Profile(WindowsDir() + L"\\qvtest.ini", L"MACROS", L"IDLIST0"));
+}
+
+TEST_F(MacroRegistration, ApplicationsPrintingAtOnceLoseNoNumber)
+{
+    const int cThreads = 4;
+    const int cMacros = 12;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < cThreads; ++t) {
+        threads.emplace_back([this, t]() {
+            JobSettings js = m_js;
+            DOCEVENT_CREATEDCPRE in = {nullptr, nullptr, reinterpret_cast<DEVMODEW*>(&js), FALSE};
+            for (int i = 0; i < cMacros; ++i) {
+                js.priv.lMacroId = static_cast<DWORD>(100 * (t + 1) + i);
+                DrvDocumentEvent(nullptr, nullptr, DOCUMENTEVENT_CREATEDCPRE, sizeof(in), &in, 0, nullptr);
+            }
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, m_sFile.c_str());
+
+    static MacroIdList list;
+    list = MacroIdList();
+    for (int iKey = 0;; ++iKey) {
+        std::wstring s = Get(L"MACROS", (L"IDLIST" + std::to_wstring(iKey)).c_str());
+        if (s == L"<missing>")
+            break;
+        ParseMacroIdText(reinterpret_cast<const char16_t*>(s.c_str()), &list);
+    }
+    EXPECT_EQ(static_cast<size_t>(cThreads * cMacros), list.cIds);
+    for (int t = 0; t < cThreads; ++t)
+        for (int i = 0; i < cMacros; ++i)
+            EXPECT_NE(list.adwIds + list.cIds, std::find(list.adwIds, list.adwIds + list.cIds,
+                                                         static_cast<DWORD>(100 * (t + 1) + i)))
+                << 100 * (t + 1) + i;
 }
 
 HRESULT WINAPI AppDataInSystemDir(HWND, int csidl, HANDLE, DWORD, LPWSTR pszPath)
