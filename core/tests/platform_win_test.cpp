@@ -97,11 +97,42 @@ TEST(PlatSystemValues, CountryCodeAndForeground)
     wchar_t szExpected[16];
     GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, szExpected, 16);
     EXPECT_STREQ(szExpected, PlatW(sz));
-    // Whatever is in front, the answer is a class name or nothing.
-    char16_t szClass[64] = {u'#'};
-    if (PlatForegroundTopClass(szClass, 64)) {
-        EXPECT_NE(u'#', szClass[0]);
+    // The class of whatever top-level window is in front (under a bare X
+    // server that is the desktop, "#32769").
+    char16_t szClass[64];
+    HWND hFront = GetForegroundWindow();
+    if (!hFront) {
+        EXPECT_FALSE(PlatForegroundTopClass(szClass, 64));
+        return;
     }
+    wchar_t szDirect[64];
+    ASSERT_GT(GetClassNameW(GetAncestor(hFront, GA_ROOT), szDirect, 64), 0);
+    ASSERT_TRUE(PlatForegroundTopClass(szClass, 64));
+    EXPECT_STREQ(szDirect, PlatW(szClass));
+}
+
+TEST(PlatSystemValues, ForegroundIsOurWindowOnceInFront)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DrvPlatFrontTest";
+    ASSERT_NE(0, RegisterClassW(&wc));
+    HWND hWnd = CreateWindowW(L"DrvPlatFrontTest", L"front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    SetForegroundWindow(hWnd);
+    if (GetForegroundWindow() != hWnd) {
+        DestroyWindow(hWnd);
+        GTEST_SKIP() << "no display to bring a window to the front";
+    }
+    char16_t szClass[64];
+    ASSERT_TRUE(PlatForegroundTopClass(szClass, 64));
+    EXPECT_STREQ(L"DrvPlatFrontTest", PlatW(szClass));
+    // A short buffer gets the start of the name, terminated.
+    ASSERT_TRUE(PlatForegroundTopClass(szClass, 5));
+    EXPECT_STREQ(L"DrvP", PlatW(szClass));
+    DestroyWindow(hWnd);
 }
 
 TEST(PlatStrings, WithoutModuleEntryTheProgramIsTheResourceModule)
