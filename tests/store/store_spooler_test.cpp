@@ -580,8 +580,12 @@ TEST_F(FactoryDefaultsTest, AForeignStoredDefaultFallsBackToTheModelDefaults)
 // ---------------------------------------------------------------------------
 // Forms
 
+// A printer added with the product as its driver has had a context opened
+// (the spooler asks the driver for a default record), which adds the forms;
+// "Forms?" = 0 counts as "not yet added".
 TEST_F(StoreSpoolerTest, DescriptionSizesBecomePrinterFormsOnce)
 {
+    SetDword(Printer(), PD_FORMS, 0);
     g_spooler.pfnAddForm = AddFormRecording;
     AddDescriptionForms(Printer(), s_pDesc);
 
@@ -632,6 +636,7 @@ TEST_F(StoreSpoolerTest, APageSizeWithoutDimensionNeverBecomesAForm)
 {
     PrinterDescription* pDesc = BuildDescriptionFromFile(kNoDimensionPath);
     ASSERT_NE(nullptr, pDesc);
+    SetDword(Printer(), PD_FORMS, 0);
     g_spooler.pfnAddForm = AddFormRecording;
     AddDescriptionForms(Printer(), pDesc);
     FreeDescription(pDesc);
@@ -685,6 +690,7 @@ TEST_F(StoreSpoolerTest, UpgradeLeavesPrintersWithoutOldUserFormsAlone)
 
 TEST_F(StoreSpoolerTest, UpgradeAddsTheFormsOfAPrinterThatNeverHadThem)
 {
+    SetDword(Printer(), PD_FORMS, 0);
     g_scriptedForms = {{L"Letter", FORM_BUILTIN}};
     g_spooler.pfnEnumForms = EnumFormsScripted;
     g_spooler.pfnAddForm = AddFormRecording;
