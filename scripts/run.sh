@@ -1,14 +1,22 @@
 #!/bin/bash
-# The driver's main job on the bundled sample printer. Until the spooler entry
-# points are in place this builds the product and shows what was built.
+# The driver's main job on the bundled sample printer: builds the driver and
+# the driver host when needed (windows-x64 preset), then runs
+# "drvhost report" under wine64 in the build tree's own prefix. The host
+# installs the sample printer (VLN7U03A.DLL, its resource library and
+# data/VLN700K.PPD) into wine's spooler on first use.
+#
+#   scripts/run.sh                      capability report of the sample printer
+#   scripts/run.sh query --paper A4 --source "Tray1" --copies 2
+#   scripts/run.sh defaults | docevent
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 -j "$(nproc)"
-echo "Built in build/windows-x64/bin:"
-for f in build/windows-x64/bin/*.DLL; do
-  [ -e "$f" ] || continue
-  echo "  $(basename "$f")"
-  x86_64-w64-mingw32-objdump -p "$f" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed 's/^/    /'
-done
+if [ ! -f build/windows-x64/CMakeCache.txt ]; then
+  cmake --preset windows-x64 >/dev/null
+fi
+cmake --build build/windows-x64 -j "${JOBS:-$(nproc)}" --target drvhost VLN7U03A VLN7L03A >&2
+if [ $# -eq 0 ]; then
+  set -- report
+fi
+export WINEPREFIX="$PWD/build/windows-x64/wineprefix"
+exec bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe "$@"

@@ -1,0 +1,144 @@
+// The spooler's entry points that show no window, and the services behind
+// them: capability answers, the print-time check, record conversion, the
+// no-window document properties, printer events and the driver upgrade.
+#pragma once
+
+#ifdef _WIN32
+#include "core/types.h"
+#include "ppd/description.h"
+#include "settings/job_settings.h"
+
+#include <winspool.h>
+
+// The spooler's query block of DevQueryPrintEx.
+struct DevQueryPrintInfo {
+    WORD cbSize;
+    WORD wLevel;
+    HANDLE hPrinter;
+    DEVMODEW* pDevMode;
+    wchar_t* pszErrorStr;
+    DWORD cchErrorStr;
+    DWORD cchNeeded;
+};
+#ifdef _WIN64
+CHECK_OFFSET(DevQueryPrintInfo, hPrinter, 8);
+CHECK_OFFSET(DevQueryPrintInfo, pDevMode, 16);
+CHECK_OFFSET(DevQueryPrintInfo, pszErrorStr, 24);
+CHECK_OFFSET(DevQueryPrintInfo, cchErrorStr, 32);
+CHECK_OFFSET(DevQueryPrintInfo, cchNeeded, 36);
+CHECK_SIZE(DevQueryPrintInfo, 40);
+#else
+CHECK_OFFSET(DevQueryPrintInfo, hPrinter, 4);
+CHECK_OFFSET(DevQueryPrintInfo, pDevMode, 8);
+CHECK_OFFSET(DevQueryPrintInfo, pszErrorStr, 12);
+CHECK_OFFSET(DevQueryPrintInfo, cchErrorStr, 16);
+CHECK_OFFSET(DevQueryPrintInfo, cchNeeded, 20);
+CHECK_SIZE(DevQueryPrintInfo, 24);
+#endif
+
+// The document property header the platform passes without a sheet, and
+// inside the sheet information as its initial parameter.
+struct DocPropertyHeader {
+    WORD cbSize;
+    WORD wReserved;
+    HANDLE hPrinter;
+    wchar_t* pszPrinterName;
+    DEVMODEW* pdmIn;
+    DEVMODEW* pdmOut;
+    DWORD cbOut;
+    DWORD fMode;
+};
+#ifdef _WIN64
+CHECK_OFFSET(DocPropertyHeader, hPrinter, 8);
+CHECK_OFFSET(DocPropertyHeader, pszPrinterName, 16);
+CHECK_OFFSET(DocPropertyHeader, pdmIn, 24);
+CHECK_OFFSET(DocPropertyHeader, pdmOut, 32);
+CHECK_OFFSET(DocPropertyHeader, cbOut, 40);
+CHECK_OFFSET(DocPropertyHeader, fMode, 44);
+CHECK_SIZE(DocPropertyHeader, 48);
+#else
+CHECK_OFFSET(DocPropertyHeader, hPrinter, 4);
+CHECK_OFFSET(DocPropertyHeader, pszPrinterName, 8);
+CHECK_OFFSET(DocPropertyHeader, pdmIn, 12);
+CHECK_OFFSET(DocPropertyHeader, pdmOut, 16);
+CHECK_OFFSET(DocPropertyHeader, cbOut, 20);
+CHECK_OFFSET(DocPropertyHeader, fMode, 24);
+CHECK_SIZE(DocPropertyHeader, 28);
+#endif
+
+// The upgrade information of DrvUpgradePrinter level 1.
+struct UpgradeInfo1 {
+    wchar_t* pPrinterName;
+    wchar_t* pOldDriverDirectory;
+};
+
+// Conversion modes of DrvConvertDevMode.
+#define CONVERT_CURRENT 1
+#define CONVERT_351 2
+#define CONVERT_DRIVER_DEFAULT 4
+// The old format of the conversion: public and private sizes, its versions.
+#define OLD_PUBLIC_SIZE 188
+#define OLD_PRIVATE_SIZE 112
+#define OLD_DRIVER_VERSION 0x0350
+#define OLD_SPEC_VERSION 0x0320
+
+// Printer events the driver acts on.
+#define EVENT_INITIALIZE 3
+#define EVENT_CACHE_REFRESH 5
+
+extern "C" {
+DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD wCapability, void* pOutput,
+                                   DEVMODEW* pDevMode);
+BOOL WINAPI DevQueryPrintEx(DevQueryPrintInfo* pInfo);
+BOOL WINAPI DrvConvertDevMode(LPWSTR pPrinterName, DEVMODEW* pdmIn, DEVMODEW* pdmOut, LONG* pcbNeeded,
+                              DWORD fMode);
+LONG WINAPI DrvDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMODEW* pdmOutput,
+                                  DEVMODEW* pdmInput, DWORD fMode);
+LONG WINAPI DrvAdvancedDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMODEW* pdmOutput,
+                                          DEVMODEW* pdmInput);
+LONG WINAPI DrvDocumentPropertySheets(void* pSheetInfo, LPARAM lParam);
+BOOL WINAPI DrvUpgradePrinter(DWORD dwLevel, BYTE* pDriverUpgradeInfo);
+BOOL WINAPI DrvPrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam);
+}
+
+// Writes a reason into a caller's text buffer. Directives: "%!" a string id
+// of the library's own module (at most 255 characters), "%s" a wide text (an
+// absent one gives a blank), "%c" a character, "%X" "%x" "%u" "%d" a 32-bit
+// number; "%" before anything else gives that character. At most cchBuf - 1
+// characters and a terminator are written (none without a buffer);
+// *pcchNeeded receives the full length plus the terminator. Returns the
+// characters written.
+int FormatReason(HMODULE hModule, wchar_t* pszBuf, DWORD cchBuf, DWORD* pcchNeeded, const wchar_t* pszFormat, ...);
+
+// The no-window document properties: the working record of a context opened
+// for the header's printer, copied to the caller.
+LONG CopyWorkingToCaller(DocPropertyHeader* pHeader);
+LONG ShowDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMODEW* pdmOutput,
+                            DEVMODEW* pdmInput, DWORD fMode);
+
+// Brings the feature selections of the record up to date from its public
+// members named in dwMask.
+void SyncFeatureSelections(JobSettings* pJob, DWORD dwMask, const PrinterDescription* pDesc);
+
+// Printer set-up and upgrade steps.
+BOOL InstallPrintProcessor(HANDLE hPrinter);
+BOOL MigrateDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc);
+BOOL MigrateTrayTable(HANDLE hPrinter);
+// Converts a tray table of the old layout (entries of three strings, ended
+// by an empty string) into the current one; the result is a global block
+// (*pcbOut bytes). Null when the old table does not end exactly at its last
+// character or no memory can be had.
+void* ConvertOldTrayTable(const BYTE* pOld, DWORD cbOld, DWORD* pcbOut);
+
+// Step of the printer events that belongs to the watermark store: called
+// with the printer name when set, skipped while null.
+typedef void (*PFN_CLEAR_STALE_WATERMARK)(const wchar_t* pszPrinterName);
+extern PFN_CLEAR_STALE_WATERMARK g_pfnClearStaleWatermark;
+
+// DC_COPIES for the printer caps of the record.
+DWORD CopiesCapability(WORD wPrinterCaps, BOOL bOwnPrintProcessor);
+// The model code's print rate when the description gives none.
+WORD FallbackPrintRate(BYTE bModelCode);
+// Model codes whose every input slot is listed, whatever the installed options.
+BOOL ListsEverySlot(BYTE bModelCode);
+#endif  // _WIN32
