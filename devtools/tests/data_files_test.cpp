@@ -139,6 +139,9 @@ TEST_F(SampleDescription, NickNameSelectsTheModelRowOfThisBuild)
     EXPECT_EQ(pRow->bModelCode, sample.bModelCode);
     // A zero FileVersion would make every load parse again.
     EXPECT_GT(s_pDesc->fxFileVersion, 0);
+    // The cache freshness test reads the quoted text after the first
+    // "FileVersion" of the file, so no comment may name it earlier.
+    EXPECT_EQ(s_text.find("FileVersion"), s_text.find("\n*FileVersion: \"") + 2);
 }
 
 TEST_F(SampleDescription, EveryDefaultNamesAnOption)
