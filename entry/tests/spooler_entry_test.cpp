@@ -369,7 +369,7 @@ TEST(PrinterContext, ConcurrentCallersLeaveTheCacheBalanced)
 // ---------------------------------------------------------------------------
 // Device capabilities
 
-TEST(DeviceCapabilities, PaperListsCountWithoutBufferAndFillWithOne)
+TEST(CapabilityAnswers, PaperListsCountWithoutBufferAndFillWithOne)
 {
     Printer printer;
     ASSERT_TRUE(printer.Install());
@@ -395,7 +395,7 @@ TEST(DeviceCapabilities, PaperListsCountWithoutBufferAndFillWithOne)
     EXPECT_EQ(2500, sizes[10].y);
 }
 
-TEST(DeviceCapabilities, LowerTrayIsListedOnlyWhenInstalled)
+TEST(CapabilityAnswers, LowerTrayIsListedOnlyWhenInstalled)
 {
     Printer printer;
     ASSERT_TRUE(printer.Install());
@@ -417,7 +417,7 @@ TEST(DeviceCapabilities, LowerTrayIsListedOnlyWhenInstalled)
     EXPECT_FALSE(ListsEverySlot(71));
 }
 
-TEST(DeviceCapabilities, FixedAnswersAndUnansweredIndices)
+TEST(CapabilityAnswers, FixedAnswersAndUnansweredIndices)
 {
     Printer printer;
     ASSERT_TRUE(printer.Install());
@@ -431,6 +431,7 @@ TEST(DeviceCapabilities, FixedAnswersAndUnansweredIndices)
         {DC_EXTRA, JS_PRIVATE_SIZE},
         {DC_DRIVER, g_build.wDriverVersion},
         {DC_BINADJUST, 257},
+        {DC_COLLATE, IsBuildB() ? 0u : 1u},  // the printer uses another print processor
         {DC_PRINTRATEUNIT, 1},
         {DC_ENUMRESOLUTIONS, 3},
         {DC_PERSONALITY, 0xFFFFFFFFu},
@@ -448,7 +449,7 @@ TEST(DeviceCapabilities, FixedAnswersAndUnansweredIndices)
     EXPECT_EQ(1200, aRes[5]);
 }
 
-TEST(DeviceCapabilities, CopiesFollowThePrinterCaps)
+TEST(CapabilityAnswers, CopiesFollowThePrinterCaps)
 {
     EXPECT_EQ(99u, CopiesCapability(0x8002, FALSE));
     EXPECT_EQ(999u, CopiesCapability(0x0002, TRUE));
@@ -456,7 +457,7 @@ TEST(DeviceCapabilities, CopiesFollowThePrinterCaps)
     EXPECT_EQ(999u, CopiesCapability(0x8000, FALSE));
 }
 
-TEST(DeviceCapabilities, AbsurdCallerSizesAreRefusedNotRead)
+TEST(CapabilityAnswers, AbsurdCallerSizesAreRefusedNotRead)
 {
     Printer printer;
     ASSERT_TRUE(printer.Install());
@@ -753,6 +754,29 @@ TEST(PrinterEvent, InitializeSelectsTheOwnProcessorOnceWhateverItsCase)
     for (DWORD i = 0; i < c; ++i)
         cOwn += lstrcmpiW(reinterpret_cast<PRINTPROCESSOR_INFO_1W*>(list.data())[i].pName, OWN_PRINT_PROCESSOR) == 0;
     EXPECT_EQ(1, cOwn);
+
+    // The print processor's language entry, in the section of the model's companion program.
+    std::vector<BYTE> record = CallerRecord(printer.h());
+    std::wstring section;
+    for (int i = 0; i < 16 && AsJob(record)->priv.szCompanionProgram[i] &&
+                    AsJob(record)->priv.szCompanionProgram[i] != u'.';
+         ++i)
+        section += static_cast<wchar_t>(AsJob(record)->priv.szCompanionProgram[i]);
+    if (!section.empty()) {
+        wchar_t szLang[16] = {}, szExpected[16] = {};
+        GetPrivateProfileStringW(section.c_str(), L"SplLang", L"", szLang, 16, L"QVPP2KA.INI");
+        if (LoadStringW(g_hResModule, IDS_SPOOLER_LANGUAGE, szExpected, 16) <= 0)
+            lstrcpyW(szExpected, L"1033");
+        EXPECT_STREQ(szExpected, szLang) << section;
+    }
+    // The quick-print monitor's help location: the driver directory's subfolder "3".
+    char szHelpName[64], szHelpDir[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, PlatW(g_build.szQuickMonitorHelp), -1, szHelpName, 64, nullptr, nullptr);
+    DWORD cbDir = sizeof(szHelpDir);
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\Help", szHelpName,
+                                          RRF_RT_REG_SZ, nullptr, szHelpDir, &cbDir));
+    size_t cchDir = strlen(szHelpDir);
+    EXPECT_TRUE(cchDir > 2 && strcmp(szHelpDir + cchDir - 2, "\\3") == 0) << szHelpDir;
 
     EXPECT_TRUE(DrvPrinterEvent(const_cast<wchar_t*>(L"No such printer here"), EVENT_INITIALIZE, 0, 0));
     SetLastError(0);
