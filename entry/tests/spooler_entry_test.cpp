@@ -103,6 +103,12 @@ BOOL WINAPI GetPrinterWithoutDefault(HANDLE h, DWORD dwLevel, LPBYTE p, DWORD cb
     return bOk;
 }
 
+BOOL WINAPI GetPrinterDriverFailing(HANDLE, LPWSTR, DWORD, LPBYTE, DWORD, LPDWORD)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
 struct SpoolerOverride {
     SpoolerOverride() = default;
     ~SpoolerOverride() { g_spooler = g_spoolerPlatform; }
@@ -577,6 +583,68 @@ TEST(DevQueryPrint, SourceOtherThanManualOrFormComparesWithTheStoredPaper)
             EXPECT_NE(nullptr, wcsstr(szReason, L"Letter")) << szReason;
         }
     }
+}
+
+TEST(DevQueryPrint, DuplexNeedsTheInstalledDuplexUnit)
+{
+    ASSERT_NE(nullptr, g_hModule);
+    Printer printer;
+    ASSERT_TRUE(printer.Install());
+    PrinterDescription* pDesc = AcquireDescription(printer.h(), TRUE);
+    ASSERT_NE(nullptr, pDesc);
+    int iDuplexer = -1;
+    for (int k = 0; k < pDesc->wPrinterFeatureCount; ++k) {
+        const UiFeature* pFeature = FeatureAt(pDesc, pDesc->wDocFeatureCount + k);
+        if (pFeature && std::string(BpdStr(pDesc, pFeature->pKeyword)) == "Duplexer")
+            iDuplexer = k;
+    }
+    ASSERT_GE(iDuplexer, 0);
+    DWORD cbRead = 0;
+    DeviceSettings* pStored = static_cast<DeviceSettings*>(ReadDeviceSettings(printer.h(), pDesc, &cbRead));
+    ASSERT_NE(nullptr, pStored);
+    DeviceSettings settings = *pStored;
+    GlobalFree(pStored);
+    ReleaseDescription(pDesc);
+
+    std::vector<BYTE> job = CallerRecord(printer.h());
+    AsJob(job)->dm.dmFields |= DM_DEFAULTSOURCE | DM_DUPLEX;
+    AsJob(job)->dm.dmDefaultSource = DMBIN_FORMSOURCE;
+    AsJob(job)->dm.dmDuplex = DMDUP_VERTICAL;
+    struct Case {
+        BYTE bDuplexer;  // option position: 0 installed, 1 not installed
+        BOOL bPasses;
+    } cases[] = {{0, TRUE}, {1, FALSE}};
+    for (const Case& c : cases) {
+        settings.aOptions[iDuplexer] = c.bDuplexer;
+        ASSERT_TRUE(WriteBinaryValue(printer.h(), PD_PRINTERDATA_SIZE, PD_PRINTERDATA, &settings, DEVSET_SIZE));
+        wchar_t szReason[128] = {};
+        DevQueryPrintInfo info = {sizeof(DevQueryPrintInfo), 1, printer.h(), reinterpret_cast<DEVMODEW*>(job.data()),
+                                  szReason, 128, 0};
+        EXPECT_EQ(c.bPasses, DevQueryPrintEx(&info)) << szReason;
+        if (!c.bPasses) {
+            wchar_t szExpected[128] = {};
+            LoadStringW(g_hModule, IDS_REASON_OPTION_CONFLICT, szExpected, 128);
+            EXPECT_STREQ(szExpected, szReason);
+        }
+    }
+}
+
+TEST(DevQueryPrint, WithoutADescriptionTheJobIsRefusedAndNothingAnswered)
+{
+    ASSERT_NE(nullptr, g_hModule);
+    Printer printer;
+    ASSERT_TRUE(printer.Install());
+    std::vector<BYTE> job = CallerRecord(printer.h());
+    SpoolerOverride restore;
+    g_spooler.pfnGetPrinterDriver = GetPrinterDriverFailing;
+    wchar_t szReason[128] = {}, szExpected[128] = {};
+    DevQueryPrintInfo info = {sizeof(DevQueryPrintInfo), 1, printer.h(), reinterpret_cast<DEVMODEW*>(job.data()),
+                              szReason, 128, 0};
+    EXPECT_FALSE(DevQueryPrintEx(&info));
+    LoadStringW(g_hModule, IDS_REASON_DESCRIPTION, szExpected, 128);
+    EXPECT_STREQ(szExpected, szReason);
+    EXPECT_EQ(0xFFFFFFFFu, DrvDeviceCapabilities(printer.h(), nullptr, DC_PAPERS, nullptr, nullptr));
+    EXPECT_EQ(nullptr, OpenPrinterContext(printer.h(), nullptr));
 }
 
 // ---------------------------------------------------------------------------
