@@ -84,8 +84,9 @@ PrinterDescription* AcquireDescription(HANDLE hPrinter, BOOL bUseCache)
 
     PrinterDescription* pDesc = nullptr;
     EnterCriticalSection(&g_csModule);
-    if (bUseCache && g_pCachedDescription &&
-        lstrcmpiW(PlatW(BpdWStr(g_pCachedDescription, g_pCachedDescription->pFileName)), pDriver->pDataFile) == 0) {
+    const char16_t* pszCachedFile =
+        g_pCachedDescription ? BpdWStr(g_pCachedDescription, g_pCachedDescription->pFileName) : nullptr;
+    if (bUseCache && pszCachedFile && lstrcmpiW(PlatW(pszCachedFile), pDriver->pDataFile) == 0) {
         ++g_cCachedRefs;
         pDesc = g_pCachedDescription;
     } else {
