@@ -1,6 +1,7 @@
 // Native stand-ins for the platform functions (Linux builds, tests, fuzzing).
 #include "core/platform.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -75,6 +76,34 @@ int CopyOut(const std::u16string& s, char16_t* pBuf, int cchBuf)
     return n;
 }
 
+// Files up to this size are read into a buffer instead of being mapped
+// (cheaper than faulting in and tearing down a mapping); pImpl then points
+// at the marker.
+const off_t kReadLimit = 1024 * 1024;
+char g_readMarker;
+
+BOOL ReadWholeFile(int fd, size_t cbFile, PlatFileView* pView)
+{
+    BYTE* pBuf = static_cast<BYTE*>(malloc(cbFile));
+    size_t cbRead = 0;
+    while (pBuf && cbRead < cbFile) {
+        ssize_t n = read(fd, pBuf + cbRead, cbFile - cbRead);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        cbRead += size_t(n);
+    }
+    if (!pBuf || cbRead != cbFile) {  // the file shrank under us
+        free(pBuf);
+        return FALSE;
+    }
+    pView->pData = pBuf;
+    pView->cbData = cbFile;
+    pView->pImpl = &g_readMarker;
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
@@ -96,6 +125,11 @@ BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
         pView->pData = &kEmpty;
         return TRUE;
     }
+    if (st.st_size <= kReadLimit) {
+        BOOL bRead = ReadWholeFile(fd, size_t(st.st_size), pView);
+        close(fd);
+        return bRead;
+    }
     void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (p == MAP_FAILED)
@@ -108,7 +142,9 @@ BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
 
 void PlatUnmapFile(PlatFileView* pView)
 {
-    if (pView->pImpl)
+    if (pView->pImpl == &g_readMarker)
+        free(const_cast<BYTE*>(pView->pData));
+    else if (pView->pImpl)
         munmap(pView->pImpl, pView->cbData);
     pView->pData = nullptr;
     pView->cbData = 0;

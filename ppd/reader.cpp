@@ -228,8 +228,11 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
         const BYTE* pStart = p - 1;
         const BYTE* q = pStart;
         const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
-        while (q < pLimit && Is(*q, CC_KEYWORD))
+        DWORD h = 0;
+        while (q < pLimit && Is(*q, CC_KEYWORD)) {
+            h = (h << 1) ^ *q;
             ++q;
+        }
         DWORD n = DWORD(q - pStart);
         if (n > KEYWORD_CAPACITY)
             FAIL(PARSE_FAILED);
@@ -239,9 +242,6 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
         }
         memcpy(pSt->szKeyword, pStart, n);
         pSt->szKeyword[n] = 0;
-        DWORD h = 0;
-        for (DWORD i = 0; i < n; ++i)
-            h = (h << 1) ^ pStart[i];
         pSt->cchKeyword = n;
         pSt->dwHash = h;
         c = *q;
@@ -261,31 +261,47 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
     // 3. Option keyword and translation.
     bool bTranslationTooLong = false;
     if (c != ':') {
-        DWORD n = 0;
-        while (Is(c, CC_OPTION)) {
-            if (n == KEYWORD_CAPACITY)
-                FAIL(PARSE_FAILED);
-            pSt->szOption[n++] = char(c);
-            READ(c);
+        // The option runs from c on; one character past the capacity fails.
+        const BYTE* pStart = p - 1;
+        const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
+        const BYTE* q = pStart;
+        while (q < pLimit && Is(*q, CC_OPTION))
+            ++q;
+        DWORD n = DWORD(q - pStart);
+        if (n > KEYWORD_CAPACITY)
+            FAIL(PARSE_FAILED);
+        if (q == pEnd) {
+            pLex->p = pEnd;
+            return PARSE_EOF;
         }
+        memcpy(pSt->szOption, pStart, n);
         pSt->szOption[n] = 0;
         pSt->cchOption = n;
+        c = *q;
+        p = q + 1;
         if (n == 0)
             FAIL(PARSE_SKIPPED);
         while (Is(c, CC_BLANK))
             READ(c);
         if (c == '/') {
+            // The translation is read in full; only its capacity is kept.
             READ(c);
-            DWORD t = 0;
-            while (Is(c, CC_TRANSLATION)) {
-                if (t < TRANSLATION_CAPACITY)
-                    pSt->szTranslation[t++] = char(c);
-                else
-                    bTranslationTooLong = true;
-                READ(c);
+            const BYTE* pText = p - 1;
+            const BYTE* r = pText;
+            while (r < pEnd && Is(*r, CC_TRANSLATION))
+                ++r;
+            if (r == pEnd) {
+                pLex->p = pEnd;
+                return PARSE_EOF;
             }
+            size_t cch = size_t(r - pText);
+            bTranslationTooLong = cch > TRANSLATION_CAPACITY;
+            DWORD t = DWORD(bTranslationTooLong ? TRANSLATION_CAPACITY : cch);
+            memcpy(pSt->szTranslation, pText, t);
             pSt->szTranslation[t] = 0;
             pSt->cchTranslation = t;
+            c = *r;
+            p = r + 1;
             if (t == 0)
                 FAIL(PARSE_SKIPPED);
         }
