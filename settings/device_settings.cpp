@@ -4,6 +4,7 @@
 
 #include "core/build_config.h"
 #include "core/platform.h"
+#include "core/printer_context.h"
 #include "core/spooler.h"
 #include "core/spooler_query.h"
 #include "core/util.h"
@@ -101,24 +102,6 @@ void* ReadDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc, DWORD
 
 namespace {
 
-// The description for the model defaults of the factory-defaults step, read
-// from the printer's data file. Stands in for the shared description of the
-// printer context until the context's acquisition can be called from here.
-PrinterDescription* LoadPrinterDescriptionForDefaults(HANDLE hPrinter)
-{
-    DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
-    if (!pDriver)
-        return nullptr;
-    PrinterDescription* pDesc = pDriver->pDataFile ? LoadDescription(U16(pDriver->pDataFile)) : nullptr;
-    PlatGlobalFree(pDriver);
-    return pDesc;
-}
-
-void FreeDescriptionForDefaults(PrinterDescription* pDesc)
-{
-    FreeDescription(pDesc);
-}
-
 // The record the factory defaults are applied to: the printer's stored
 // default when it is one of this driver's records, else the model defaults
 // for the printer's driver name. FALSE when neither can be had.
@@ -137,10 +120,13 @@ BOOL FactoryDefaultsRecord(HANDLE hPrinter, JobSettings* pJS)
         bDone = pJS->priv.dwSignature == JS_PRIVATE_SIGNATURE;
     }
     if (!bDone && pInfo->pDriverName) {
-        PrinterDescription* pDesc = LoadPrinterDescriptionForDefaults(hPrinter);
+        // The shared description of the printer (the one contexts use). Only
+        // the private part of the record is used, so the print-processor
+        // flag (which changes public fields of build B) does not matter.
+        PrinterDescription* pDesc = AcquireDescription(hPrinter, TRUE);
         if (pDesc) {
             BuildDefaultJobSettings(pJS, U16(pInfo->pDriverName), pDesc, UseA4ByLocale(), hPrinter, FALSE);
-            FreeDescriptionForDefaults(pDesc);
+            ReleaseDescription(pDesc);
             bDone = TRUE;
         }
     }

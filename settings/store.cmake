@@ -19,5 +19,9 @@ add_library(drvstore STATIC ${DRV_STORE_SOURCES})
 target_include_directories(drvstore PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(drvstore PUBLIC drvsettings drvppd drvcore)
 if(DRV_WINDOWS)
+  # The factory defaults take the printer's shared description from the
+  # context's cache; the context reads device settings through this library
+  # in turn (a cycle of static libraries, which the linker resolves).
+  target_link_libraries(drvstore PUBLIC drvcontext)
   drv_product_library(drvstore)
 endif()

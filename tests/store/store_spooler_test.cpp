@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/build_config.h"
+#include "core/module.h"
 #include "core/spooler.h"
 #include "core/util.h"
 #include "ppd/description.h"
@@ -147,6 +148,13 @@ class StoreSpoolerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The description cache the factory defaults use is guarded by the
+        // module lock, which process attach would set up.
+        static BOOL s_bLockReady = FALSE;
+        if (!s_bLockReady) {
+            InitializeCriticalSection(&g_csModule);
+            s_bLockReady = TRUE;
+        }
         s_pDesc = BuildDescriptionFromFile(kDescriptionPath);
     }
     static void TearDownTestSuite()
