@@ -100,9 +100,9 @@ BOOL WriteDwordValue(HANDLE hPrinter, const wchar_t* pszName, DWORD dw);
 
 // The printer's device settings: the stored "PrinterData" (selections
 // rebuilt when the description's checksum changed) or defaults from the
-// description and the printer data. A global block of at least 108 bytes
-// (zero past what was read); *pcbRead = the bytes read, or 108 for defaults.
-// Null only without memory.
+// description and the printer data. A global block of at least 108 bytes,
+// zero past what was stored; *pcbRead = the bytes of the block (the stored
+// size, at least 108). Null only without memory.
 void* ReadDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc, DWORD* pcbRead);
 // Writes "FreeMem" and "PrinterHT" from the record, the model's factory
 // defaults (once a default-data file names them), then "PrinterData"; the
