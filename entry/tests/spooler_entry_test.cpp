@@ -302,6 +302,55 @@ TEST(PrinterContext, ThousandOpeningsLeaveHandlesAndHeapsAsTheyWere)
     EXPECT_EQ(0, g_cCachedRefs);
 }
 
+namespace {
+
+struct Worker {
+    int iKind;
+    HANDLE hPrinter;
+    const std::vector<BYTE>* pJob;
+    LONG lFailures;
+};
+
+DWORD WINAPI ConcurrentWorker(void* p)
+{
+    Worker* pW = static_cast<Worker*>(p);
+    for (int i = 0; i < 60; ++i) {
+        switch (pW->iKind) {
+        case 0: {
+            WORD aCodes[32];
+            if (DrvDeviceCapabilities(pW->hPrinter, nullptr, DC_PAPERS, aCodes, nullptr) != 11)
+                ++pW->lFailures;
+            break;
+        }
+        case 1: {
+            std::vector<BYTE> record = *pW->pJob;
+            wchar_t szReason[64];
+            DevQueryPrintInfo info = {sizeof(DevQueryPrintInfo), 1, pW->hPrinter,
+                                      reinterpret_cast<DEVMODEW*>(record.data()), szReason, 64, 0};
+            DevQueryPrintEx(&info);
+            break;
+        }
+        case 2: {
+            PrinterDescription* pDesc = AcquireDescription(pW->hPrinter, FALSE);
+            if (!pDesc)
+                ++pW->lFailures;
+            ReleaseDescription(pDesc);
+            break;
+        }
+        default: {
+            PrinterContext* pContext = OpenPrinterContext(pW->hPrinter, nullptr);
+            if (!pContext)
+                ++pW->lFailures;
+            ClosePrinterContext(pContext);
+            break;
+        }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 // Capability and print-check calls on two printers with different files run
 // beside fresh loads and context openings; every holder gives its
 // reference back.
@@ -314,55 +363,13 @@ TEST(PrinterContext, ConcurrentCallersLeaveTheCacheBalanced)
     ASSERT_TRUE(second.Install(nullptr, kSecondModelName, secondFile.c_str()));
     std::vector<BYTE> job = CallerRecord(first.h());
 
-    struct Worker {
-        int iKind;
-        HANDLE hPrinter;
-        const std::vector<BYTE>* pJob;
-        LONG lFailures;
-    };
     Worker workers[] = {
         {0, first.h(), &job, 0}, {0, second.h(), &job, 0}, {1, first.h(), &job, 0},
         {1, second.h(), &job, 0}, {2, first.h(), &job, 0}, {3, second.h(), &job, 0},
     };
-    auto run = [](void* p) -> DWORD {
-        Worker* pW = static_cast<Worker*>(p);
-        for (int i = 0; i < 60; ++i) {
-            switch (pW->iKind) {
-            case 0: {
-                WORD aCodes[32];
-                if (DrvDeviceCapabilities(pW->hPrinter, nullptr, DC_PAPERS, aCodes, nullptr) != 11)
-                    ++pW->lFailures;
-                break;
-            }
-            case 1: {
-                std::vector<BYTE> record = *pW->pJob;
-                wchar_t szReason[64];
-                DevQueryPrintInfo info = {sizeof(DevQueryPrintInfo), 1, pW->hPrinter,
-                                          reinterpret_cast<DEVMODEW*>(record.data()), szReason, 64, 0};
-                DevQueryPrintEx(&info);
-                break;
-            }
-            case 2: {
-                PrinterDescription* pDesc = AcquireDescription(pW->hPrinter, FALSE);
-                if (!pDesc)
-                    ++pW->lFailures;
-                ReleaseDescription(pDesc);
-                break;
-            }
-            default: {
-                PrinterContext* pContext = OpenPrinterContext(pW->hPrinter, nullptr);
-                if (!pContext)
-                    ++pW->lFailures;
-                ClosePrinterContext(pContext);
-                break;
-            }
-            }
-        }
-        return 0;
-    };
     std::vector<HANDLE> threads;
     for (Worker& w : workers)
-        threads.push_back(CreateThread(nullptr, 0, run, &w, 0, nullptr));
+        threads.push_back(CreateThread(nullptr, 0, ConcurrentWorker, &w, 0, nullptr));
     WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
     for (HANDLE h : threads)
         CloseHandle(h);
