@@ -12,10 +12,6 @@ namespace {
 // Whether the values are set up; a detach without an attach touches nothing.
 BOOL s_bAttached;
 
-const wchar_t* const kSystemSubclassClasses[MODULE_SUBCLASS_COUNT - 1] = {
-    L"Button", L"ComboBox", L"Edit", L"ListBox", L"ScrollBar",
-};
-
 // The resource library beside this module, or this module itself, which
 // carries the same resources, when it cannot be loaded.
 HMODULE LoadResourceModule(HMODULE hModule)
@@ -34,22 +30,6 @@ HMODULE LoadResourceModule(HMODULE hModule)
     return hLibrary ? hLibrary : hModule;
 }
 
-ATOM RegisterControlClass(HMODULE hModule, const char16_t* pszName, WNDPROC pfnWndProc)
-{
-    WNDCLASSW wc = {};
-    wc.style = CONTROL_CLASS_STYLE;
-    wc.lpfnWndProc = pfnWndProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = CONTROL_WND_EXTRA;
-    wc.hInstance = hModule;
-    wc.hIcon = nullptr;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszMenuName = nullptr;
-    wc.lpszClassName = PlatW(pszName);
-    return RegisterClassW(&wc);
-}
-
 void ProcessAttach(HMODULE hModule)
 {
     g_hModule = hModule;
@@ -59,9 +39,9 @@ void ProcessAttach(HMODULE hModule)
     g_cCachedRefs = 0;
 
     if (!g_atomSpinClass)
-        g_atomSpinClass = RegisterControlClass(hModule, g_build.szSpinClass, SpinControlProc);
+        g_atomSpinClass = RegisterSpinControlClass(hModule);
     if (!g_atomCaptionClass)
-        g_atomCaptionClass = RegisterControlClass(hModule, g_build.szCaptionClass, CaptionControlProc);
+        g_atomCaptionClass = RegisterCaptionControlClass(hModule);
 
     for (int i = 0; i < MODULE_SUBCLASS_COUNT; ++i) {
         WNDCLASSW wc;
@@ -99,11 +79,8 @@ void ProcessDetach()
 
 const wchar_t* ModuleSubclassClassName(int iClass)
 {
-    if (iClass < 0 || iClass >= MODULE_SUBCLASS_COUNT)
-        return nullptr;
-    if (iClass == MODULE_SUBCLASS_COUNT - 1)
-        return PlatW(g_build.szSpinClass);
-    return kSystemSubclassClasses[iClass];
+    const char16_t* pszName = SubclassClassName(iClass);
+    return pszName ? PlatW(pszName) : nullptr;
 }
 
 BOOL BuildResourceLibraryPath(const wchar_t* pszModulePath, const wchar_t* pszLibrary, wchar_t* pszOut, int cchOut)
