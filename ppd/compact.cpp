@@ -2,6 +2,7 @@
 // BPD cache file: a sizing pass and a copy pass over the same layout walk.
 #include <cstring>
 
+#include "ppd/scan.h"
 #include "ppd/working.h"
 
 namespace {
@@ -95,6 +96,7 @@ int OptionPosition(const WFeature* pFeature, const char* pszKeyword)
 struct NameSlot {
     const char* pKeyword;  // null: empty slot
     DWORD cchKeyword;
+    DWORD dwHash;
     int iOwner;  // -1 for features, else the option's feature position
     int iPos;
 };
@@ -114,14 +116,15 @@ inline size_t SlotOf(const NameIndex* pIdx, DWORD dwHash, int iOwner)
 
 void AddName(NameIndex* pIdx, int iOwner, const char* pKeyword, DWORD cch, int iPos)
 {
-    size_t i = SlotOf(pIdx, NameHash(pKeyword, cch), iOwner);
+    DWORD dwHash = NameHashOf(pKeyword, cch);
+    size_t i = SlotOf(pIdx, dwHash, iOwner);
     while (pIdx->aSlots[i].pKeyword) {
         const NameSlot& s = pIdx->aSlots[i];
-        if (s.iOwner == iOwner && s.cchKeyword == cch && memcmp(s.pKeyword, pKeyword, cch) == 0)
+        if (s.dwHash == dwHash && s.iOwner == iOwner && s.cchKeyword == cch && SameBytes(s.pKeyword, pKeyword, cch))
             return;  // the first one counts
         i = (i + 1) & pIdx->mask;
     }
-    pIdx->aSlots[i] = NameSlot{pKeyword, cch, iOwner, iPos};
+    pIdx->aSlots[i] = NameSlot{pKeyword, cch, dwHash, iOwner, iPos};
 }
 
 // Position of a name, or -1.
@@ -130,7 +133,8 @@ int FindName(const NameIndex* pIdx, int iOwner, const NameRef& name)
     size_t i = SlotOf(pIdx, name.dwHash, iOwner);
     while (pIdx->aSlots[i].pKeyword) {
         const NameSlot& s = pIdx->aSlots[i];
-        if (s.iOwner == iOwner && s.cchKeyword == name.cch && memcmp(s.pKeyword, name.p, name.cch) == 0)
+        if (s.dwHash == name.dwHash && s.iOwner == iOwner && s.cchKeyword == name.cch &&
+            SameBytes(s.pKeyword, name.p, name.cch))
             return s.iPos;
         i = (i + 1) & pIdx->mask;
     }

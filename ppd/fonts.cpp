@@ -30,34 +30,55 @@ constexpr const char* g_apszResidentFonts[RESIDENT_FONT_COUNT] = {
     "Marigold", "Coronet-Regular", "CooperBlack",
 };
 
-// Names are compared by hash first: description files list dozens of fonts.
-struct FontHashes {
-    DWORD a[RESIDENT_FONT_COUNT];
+// Names are found by hash (description files list dozens of fonts): an open
+// table of 256 slots holding font numbers, 0 for an empty slot.
+struct FontIndex {
+    DWORD aHash[RESIDENT_FONT_COUNT];
+    BYTE aSlot[256];
 };
 
-constexpr FontHashes MakeFontHashes()
+constexpr DWORD FontHash(const char* psz)
 {
-    FontHashes h{};
-    for (int i = 0; i < RESIDENT_FONT_COUNT; ++i) {
-        DWORD dw = 0;
-        for (const char* p = g_apszResidentFonts[i]; *p; ++p)
-            dw = (dw << 1) ^ BYTE(*p);
-        h.a[i] = dw;
-    }
-    return h;
+    DWORD dw = 0;
+    for (const char* p = psz; *p; ++p)
+        dw = (dw << 1) ^ BYTE(*p);
+    return dw;
 }
 
-constexpr FontHashes g_fontHashes = MakeFontHashes();
+constexpr DWORD FirstSlot(DWORD dwHash)
+{
+    return (dwHash ^ (dwHash >> 8) ^ (dwHash >> 16)) & 255;
+}
+
+constexpr FontIndex MakeFontIndex()
+{
+    FontIndex x{};
+    for (int i = 0; i < RESIDENT_FONT_COUNT; ++i) {
+        x.aHash[i] = FontHash(g_apszResidentFonts[i]);
+        DWORD iSlot = FirstSlot(x.aHash[i]);
+        while (x.aSlot[iSlot])
+            iSlot = (iSlot + 1) & 255;
+        x.aSlot[iSlot] = BYTE(i + 1);
+    }
+    return x;
+}
+
+constexpr FontIndex g_fontIndex = MakeFontIndex();
 
 }  // namespace
 
 WORD ResidentFontNumber(const char* pszName)
 {
-    DWORD dwHash = KeywordHash(pszName, strlen(pszName));
-    for (WORD i = 0; i < RESIDENT_FONT_COUNT; ++i)
-        if (g_fontHashes.a[i] == dwHash && strcmp(g_apszResidentFonts[i], pszName) == 0)
-            return WORD(i + 1);
-    return 0;
+    DWORD dwHash = 0;
+    for (const char* p = pszName; *p; ++p)
+        dwHash = (dwHash << 1) ^ BYTE(*p);
+    for (DWORD iSlot = FirstSlot(dwHash);; iSlot = (iSlot + 1) & 255) {
+        BYTE bNumber = g_fontIndex.aSlot[iSlot];
+        if (!bNumber)
+            return 0;
+        if (g_fontIndex.aHash[bNumber - 1] == dwHash && strcmp(g_apszResidentFonts[bNumber - 1], pszName) == 0)
+            return bNumber;
+    }
 }
 
 const char* ResidentFontName(WORD wNumber)

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/build_config.h"
+#include "ppd/scan.h"
 #include "ppd/working.h"
 
 namespace {
@@ -468,7 +469,7 @@ bool NextWord(const char** pp, NameRef* pWord)
     pWord->p = reinterpret_cast<const char*>(pStart);
     pWord->cch = DWORD(p - pStart);
     bool bStar = pWord->cch && *pStart == '*';
-    pWord->dwHash = NameHash(pWord->p + bStar, pWord->cch - bStar);
+    pWord->dwHash = NameHashOf(pWord->p + bStar, pWord->cch - bStar);
     return pWord->cch != 0;
 }
 
@@ -535,17 +536,54 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
     return PARSE_OK;
 }
 
+// The words of a value in the text end at a blank, a tab, a zero byte (which
+// ends the value) or the end of the value. The text is readable up to pLimit
+// (at or after pEnd).
+bool NextWordIn(const char** pp, const char* pEnd, const char* pLimit, NameRef* pWord)
+{
+    const char* p = *pp;
+    while (p < pEnd && (*p == ' ' || *p == '\t'))
+        ++p;
+    const char* pStart = p;
+#ifdef SCAN_SSE2
+    while (p < pEnd && pLimit - p >= 16) {
+        __m128i x = Load16(p);
+        unsigned m = Match16(x, ' ') | Match16(x, '\t') | Match16(x, 0);
+        if (m) {
+            p += __builtin_ctz(m);
+            goto found;
+        }
+        p += 16;
+    }
+#endif
+    while (p < pEnd && !g_wordEnds.a[BYTE(*p)])
+        ++p;
+#ifdef SCAN_SSE2
+found:
+#endif
+    if (p > pEnd)
+        p = pEnd;
+    pWord->p = pStart;
+    pWord->cch = DWORD(p - pStart);
+    if (p < pEnd && *p == 0)
+        p = pEnd;  // nothing after a zero byte counts
+    *pp = p;
+    bool bStar = pWord->cch && *pStart == '*';
+    pWord->dwHash = NameHashOf(pWord->p + bStar, pWord->cch - bStar);
+    return pWord->cch != 0;
+}
+
 // First feature, an optional first option (a word not starting with '*'),
-// the second feature (required) and an optional second option.
+// the second feature (required) and an optional second option. The names
+// point into the description text, which outlives the working description's
+// use of them.
 int HandleUIConstraints(WorkingDescription* pWd, const Statement* pSt)
 {
-    const char* pCopy = ArenaStrDup(&pWd->arena, pSt->pValue, pSt->cchValue);
-    if (!pCopy)
-        return PARSE_FAILED;
-    const char* p = pCopy;
+    const char* p = pSt->pText;
+    const char* pEnd = p + pSt->cchValue;
     NameRef aWords[4];
     int cWords = 0;
-    while (cWords < 4 && NextWord(&p, &aWords[cWords]))
+    while (cWords < 4 && NextWordIn(&p, pEnd, pSt->pTextEnd, &aWords[cWords]))
         ++cWords;
     if (cWords == 0)
         return PARSE_SKIPPED;
@@ -679,7 +717,7 @@ const KeywordEntry g_aAllKeywords[100] = {
     {"JCLOpenUI", HandleOpenUI, Row(G, U, true, false)},
     {"JCLCloseUI", HandleCloseUI, Row(G, U, false, true)},
     {"OrderDependency", HandleOrderDependency, Row(G, U, false, true)},
-    {"UIConstraints", HandleUIConstraints, Row(G, U, false, true)},
+    {"UIConstraints", HandleUIConstraints, Row(G, U, false, true) | KWF_IN_PLACE},
     {"Extensions", HandleExtensions, Row(G, U, false, true)},
     {"End", HandleIgnore, Row(G, ANY, false, true)},
     {"JCLRes", HandleIgnore, Row(G, QU, true, false)},
@@ -774,20 +812,9 @@ const KeywordIndex& Index()
 
 }  // namespace
 
-// From the length and the first and last eight bytes: names are short and
-// the index resolves collisions by comparing the text.
 DWORD NameHash(const char* p, size_t cch)
 {
-    uint64_t a = 0, b = 0;
-    if (cch >= 8) {
-        memcpy(&a, p, 8);
-        memcpy(&b, p + cch - 8, 8);
-    } else {
-        for (size_t i = 0; i < cch; ++i)
-            a = (a << 8) | BYTE(p[i]);
-    }
-    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
-    return DWORD(h ^ (h >> 32));
+    return NameHashOf(p, cch);
 }
 
 DWORD KeywordHash(const char* psz, size_t cch)

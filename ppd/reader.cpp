@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ppd/scan.h"
 #include "ppd/working.h"
 
 namespace {
@@ -64,29 +65,6 @@ inline bool Is(BYTE c, BYTE cls)
     return (g_aCharClass[c] & cls) != 0;
 }
 
-// CRC-16/XMODEM, sixteen bytes per step (table k: a byte followed by k zero bytes).
-struct CrcTables {
-    WORD a[16][256];
-};
-
-constexpr CrcTables MakeCrcTables()
-{
-    CrcTables t{};
-    for (int i = 0; i < 256; ++i) {
-        WORD crc = WORD(i << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? WORD((crc << 1) ^ 0x1021) : WORD(crc << 1);
-        t.a[0][i] = crc;
-    }
-    for (int k = 1; k < 16; ++k)
-        for (int i = 0; i < 256; ++i) {
-            WORD prev = t.a[k - 1][i];
-            t.a[k][i] = WORD((prev << 8) ^ t.a[0][prev >> 8]);
-        }
-    return t;
-}
-
-constexpr CrcTables g_crc = MakeCrcTables();
 
 // Grows the value buffer so it holds cchNeed characters and a terminator.
 bool EnsureValueRoom(Statement* pSt, size_t cchNeed)
@@ -111,11 +89,14 @@ bool EnsureValueRoom(Statement* pSt, size_t cchNeed)
 // Whether a statement can reach a handler: the dispatcher ignores query
 // keywords and keywords outside the table. Without a description (the lexer
 // on its own) every statement is read in full.
-bool StatementWanted(const WorkingDescription* pWd, Statement* pSt)
+bool StatementWanted(DescriptionLexer* pLex, Statement* pSt, bool bSameAsLast)
 {
+    const WorkingDescription* pWd = pLex->pWd;
     pSt->iRow = ROW_NOT_LOOKED_UP;
     if (!pWd)
         return true;
+    if (!pLex->pTable)
+        pLex->pTable = KeywordTable(&pLex->cRows);
     if (pSt->szKeyword[0] == '?')
         return false;
     if (const WFeature* pOpen = pWd->pOpenFeature) {
@@ -125,27 +106,46 @@ bool StatementWanted(const WorkingDescription* pWd, Statement* pSt)
             memcmp(pSt->szKeyword + 7, pOpen->pKeyword, pOpen->cchKeyword) == 0)
             return true;
     }
-    DWORD cRows;
-    const KeywordEntry* pTable = KeywordTable(&cRows);
-    pSt->iRow = FindKeywordRow(pSt->szKeyword, pSt->cchKeyword, pSt->dwHash);
-    return pSt->iRow < cRows && pTable[pSt->iRow].pfnHandler;
+    if (bSameAsLast) {
+        pSt->iRow = pLex->iRowLast;
+    } else {
+        pSt->iRow = FindKeywordRow(pSt->szKeyword, pSt->cchKeyword, pSt->dwHash);
+        memcpy(pLex->szLast, pSt->szKeyword, pSt->cchKeyword + 1);
+        pLex->cchLast = pSt->cchKeyword;
+        pLex->dwHashLast = pSt->dwHash;
+        pLex->iRowLast = pSt->iRow;
+    }
+    return pSt->iRow < pLex->cRows && pLex->pTable[pSt->iRow].pfnHandler;
 }
 
-// Eight bytes at a time while none of them is a line end or '/'.
-inline uint64_t ByteMask(uint64_t x, uint64_t pattern)
+// Whether the row's handler reads the value where it stands in the text.
+inline bool ReadsInPlace(const DescriptionLexer* pLex, DWORD iRow)
 {
-    uint64_t v = x ^ pattern;
-    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    return iRow < pLex->cRows && (pLex->pTable[iRow].dwFlags & KWF_IN_PLACE) != 0;
 }
 
+// Up to the first line end or '/', eight bytes at a time.
 inline const BYTE* SkipValueText(const BYTE* q, const BYTE* pEnd)
 {
+#ifdef SCAN_SSE2
+    while (pEnd - q >= 16) {
+        __m128i x = Load16(q);
+        unsigned m = Match16(x, '\r') | Match16(x, '\n') | Match16(x, '/');
+        if (m)
+            return q + __builtin_ctz(m);
+        q += 16;
+    }
+#endif
     while (pEnd - q >= 8) {
-        uint64_t x;
-        memcpy(&x, q, 8);
-        if (ByteMask(x, 0x0D0D0D0D0D0D0D0Dull) | ByteMask(x, 0x0A0A0A0A0A0A0A0Aull) |
-            ByteMask(x, 0x2F2F2F2F2F2F2F2Full))
+        uint64_t x = Load8(q);
+        uint64_t m = MatchMask(x, Repeat8('\r')) | MatchMask(x, Repeat8('\n')) | MatchMask(x, Repeat8('/'));
+        if (m) {
+#ifdef SCAN_FIRST_MARK
+            return q + FirstMarked(m);
+#else
             break;
+#endif
+        }
         q += 8;
     }
     while (q < pEnd && !g_abValueEnd[*q])
@@ -180,6 +180,8 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
     pSt->szOption[0] = 0;
     pSt->szTranslation[0] = 0;
     pSt->pValue[0] = 0;
+    pSt->pText = "";
+    pSt->pTextEnd = reinterpret_cast<const char*>(pEnd);
     pSt->iRow = ROW_NOT_LOOKED_UP;
 
 #define READ(c)            \
@@ -223,30 +225,42 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
         SKIP_LINE();
     }
 
-    // Main keyword: find its end, then copy and hash it.
+    // Main keyword: find its end, then copy and hash it. The keyword of the
+    // last lookup is tried first.
+    bool bSameAsLast = false;
     {
         const BYTE* pStart = p - 1;
         const BYTE* q = pStart;
-        const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
-        DWORD h = 0;
-        while (q < pLimit && Is(*q, CC_KEYWORD)) {
-            h = (h << 1) ^ *q;
-            ++q;
+        DWORD cchLast = pLex->cchLast;
+        if (cchLast && size_t(pEnd - pStart) > cchLast && !Is(pStart[cchLast], CC_KEYWORD) &&
+            SameBytes(pStart, pLex->szLast, cchLast)) {
+            bSameAsLast = true;
+            memcpy(pSt->szKeyword, pLex->szLast, sizeof(pSt->szKeyword));
+            pSt->cchKeyword = cchLast;
+            pSt->dwHash = pLex->dwHashLast;
+            q = pStart + cchLast;
+        } else {
+            const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
+            DWORD h = 0;
+            while (q < pLimit && Is(*q, CC_KEYWORD)) {
+                h = (h << 1) ^ *q;
+                ++q;
+            }
+            DWORD n = DWORD(q - pStart);
+            if (n > KEYWORD_CAPACITY)
+                FAIL(PARSE_FAILED);
+            if (q == pEnd) {
+                pLex->p = pEnd;
+                return PARSE_EOF;
+            }
+            memcpy(pSt->szKeyword, pStart, n);
+            pSt->szKeyword[n] = 0;
+            pSt->cchKeyword = n;
+            pSt->dwHash = h;
         }
-        DWORD n = DWORD(q - pStart);
-        if (n > KEYWORD_CAPACITY)
-            FAIL(PARSE_FAILED);
-        if (q == pEnd) {
-            pLex->p = pEnd;
-            return PARSE_EOF;
-        }
-        memcpy(pSt->szKeyword, pStart, n);
-        pSt->szKeyword[n] = 0;
-        pSt->cchKeyword = n;
-        pSt->dwHash = h;
         c = *q;
         p = q + 1;
-        if (n == 0)
+        if (pSt->cchKeyword == 0)
             FAIL(PARSE_SKIPPED);
     }
 
@@ -309,8 +323,10 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
             FAIL(PARSE_SKIPPED);
     }
 
-    // 4. The value. Statements no handler will see are only read past.
-    bool bCollect = StatementWanted(pLex->pWd, pSt);
+    // 4. The value. Statements no handler will see are only read past; rows
+    // whose handler reads the text in place get no copy.
+    bool bCollect = StatementWanted(pLex, pSt, bSameAsLast);
+    bool bCopy = bCollect && !ReadsInPlace(pLex, pSt->iRow);
     READ(c);
     while (Is(c, CC_BLANK))
         READ(c);
@@ -321,13 +337,16 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
             pLex->p = pEnd;
             return PARSE_EOF;
         }
-        if (bCollect) {
-            size_t cch = size_t(pQuote - p);
+        size_t cch = size_t(pQuote - p);
+        pSt->pText = reinterpret_cast<const char*>(p);
+        if (bCopy) {
             if (!EnsureValueRoom(pSt, cch))
                 FAIL(PARSE_FAILED);
             memcpy(pSt->pValue, p, cch);
-            pSt->cchValue = cch;
+            pSt->pValue[cch] = 0;
         }
+        if (bCollect)
+            pSt->cchValue = cch;
         p = pQuote + 1;
         c = '"';
     } else {
@@ -340,21 +359,23 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
             pLex->p = pEnd;
             return PARSE_EOF;
         }
-        const BYTE* pValueEnd = q;
-        if (bCollect) {
-            size_t cch = size_t(pValueEnd - pStart);
+        size_t cch = size_t(q - pStart);
+        pSt->pText = reinterpret_cast<const char*>(pStart);
+        if (bCopy) {
             if (!EnsureValueRoom(pSt, cch))
                 FAIL(PARSE_FAILED);
             memcpy(pSt->pValue, pStart, cch);
+            pSt->pValue[cch] = 0;
+        }
+        if (bCollect) {
             pSt->cchValue = cch;
-            if (cch && pSt->pValue[0] == '^')
+            if (cch && *pStart == '^')
                 pSt->iValueKind = VALUE_SYMBOL;
         }
         // The line end is read; the rest of the line after a '/' is skipped.
         p = pLineEnd + 1;
         c = *pLineEnd;
     }
-    pSt->pValue[pSt->cchValue] = 0;
     SKIP_LINE();
 #undef READ
 #undef SKIP_LINE
@@ -400,7 +421,7 @@ struct ParseState {
     BYTE abSeen[128];
 };
 
-int Dispatch(WorkingDescription* pWd, ParseState* pPs)
+int Dispatch(WorkingDescription* pWd, ParseState* pPs, DescriptionLexer* pLex)
 {
     const Statement* pSt = &pPs->st;
     if (pSt->szKeyword[0] == '?')
@@ -414,8 +435,10 @@ int Dispatch(WorkingDescription* pWd, ParseState* pPs)
             return HandleDefault(pWd, pSt);
     }
 
-    DWORD cRows = 0;
-    const KeywordEntry* pTable = KeywordTable(&cRows);
+    if (!pLex->pTable)
+        pLex->pTable = KeywordTable(&pLex->cRows);
+    const KeywordEntry* pTable = pLex->pTable;
+    DWORD cRows = pLex->cRows;
     DWORD iRow = pSt->iRow;
     if (iRow == ROW_NOT_LOOKED_UP)
         iRow = FindKeywordRow(pSt->szKeyword, pSt->cchKeyword, pSt->dwHash);
@@ -450,23 +473,6 @@ void ApplyHeaderDefaults(WorkingDescription* pWd)
 }
 
 }  // namespace
-
-WORD DescriptionCrc(const BYTE* pData, size_t cbData)
-{
-    WORD crc = 0;
-    const BYTE* p = pData;
-    const BYTE* pEnd = pData + cbData;
-    const auto& t = g_crc.a;
-    while (pEnd - p >= 16) {
-        crc = WORD(t[15][p[0] ^ (crc >> 8)] ^ t[14][p[1] ^ (crc & 0xFF)] ^ t[13][p[2]] ^ t[12][p[3]] ^
-                   t[11][p[4]] ^ t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^ t[5][p[10]] ^
-                   t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]]);
-        p += 16;
-    }
-    for (; p < pEnd; ++p)
-        crc = WORD((crc << 8) ^ g_crc.a[0][(crc >> 8) ^ *p]);
-    return crc;
-}
 
 void* ArenaAllocRaw(ParseArena* pArena, size_t cb)
 {
@@ -535,14 +541,19 @@ void FreeWorkingDescription(WorkingDescription* pWd)
 {
     if (!pWd)
         return;
-    // The working description lives in its own arena's first chunk.
+    // The working description lives in its own arena.
+    PlatFileView source = pWd->source;
     ParseArena arena = pWd->arena;
     ArenaFree(&arena);
+    if (source.pData)
+        PlatUnmapFile(&source);
 }
 
-WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath)
+namespace {
+
+// Parses text that stays valid until the result is freed. Null on failure.
+WorkingDescription* ParseText(const BYTE* pData, size_t cbData, const char16_t* pszPath, ParseArena arena)
 {
-    ParseArena arena = {nullptr};
     WorkingDescription* pWd = static_cast<WorkingDescription*>(ArenaAlloc(&arena, sizeof(WorkingDescription)));
     if (!pWd) {
         ArenaFree(&arena);
@@ -570,12 +581,15 @@ WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, con
         return nullptr;
     }
 
-    DescriptionLexer lex = {pData, pData + cbData, pWd};
+    DescriptionLexer lex = {};
+    lex.p = pData;
+    lex.pEnd = pData + cbData;
+    lex.pWd = pWd;
     int iResult;
     do {
         iResult = LexStatement(&lex, &pPs->st);
         if (iResult == PARSE_OK)
-            iResult = Dispatch(pWd, pPs);
+            iResult = Dispatch(pWd, pPs, &lex);
     } while (iResult == PARSE_OK || iResult == PARSE_SKIPPED);
 
     FreeStatement(&pPs->st);
@@ -589,12 +603,32 @@ WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, con
     return pWd;
 }
 
+}  // namespace
+
+WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath)
+{
+    // The caller's text may go before the working description does.
+    ParseArena arena = {nullptr};
+    BYTE* pCopy = static_cast<BYTE*>(ArenaAllocRaw(&arena, cbData));
+    if (!pCopy) {
+        ArenaFree(&arena);
+        return nullptr;
+    }
+    if (cbData)
+        memcpy(pCopy, pData, cbData);
+    return ParseText(pCopy, cbData, pszPath, arena);
+}
+
 WorkingDescription* ParseDescriptionFile(const char16_t* pszPath)
 {
     PlatFileView view;
     if (!PlatMapFile(pszPath, &view))
         return nullptr;
-    WorkingDescription* pWd = ParseDescriptionMemory(view.pData, view.cbData, pszPath);
-    PlatUnmapFile(&view);
+    WorkingDescription* pWd = ParseText(view.pData, view.cbData, pszPath, ParseArena{nullptr});
+    if (!pWd) {
+        PlatUnmapFile(&view);
+        return nullptr;
+    }
+    pWd->source = view;
     return pWd;
 }

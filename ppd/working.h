@@ -138,6 +138,9 @@ struct WorkingDescription {
     DWORD cConstraints;
 
     ParseArena arena;
+    // The file view of the description text, kept open because constraint
+    // names point into the text (text given in memory is copied into the arena).
+    PlatFileView source;
     WFeature* pOpenFeature;  // generic feature between OpenUI and CloseUI
     BOOL bInInstallable;     // inside the "InstallableOptions" group
 };
@@ -153,7 +156,9 @@ struct Statement {
     DWORD cchOption;
     char szTranslation[TRANSLATION_CAPACITY + 1];
     DWORD cchTranslation;
-    char* pValue;  // terminated
+    char* pValue;  // terminated; empty for rows that read the text in place
+    const char* pText;  // the value where it stands in the description text
+    const char* pTextEnd;  // the end of the description text (readable up to here)
     size_t cchValue;
     size_t cbValue;  // buffer capacity
     int iValueKind;
@@ -166,6 +171,14 @@ struct DescriptionLexer {
     const BYTE* p;
     const BYTE* pEnd;
     const WorkingDescription* pWd;  // null: every value is collected
+    // The last keyword looked up in the table and its row: runs of one
+    // keyword (constraints, fonts) skip the scan and the lookup.
+    char szLast[KEYWORD_CAPACITY + 1];
+    DWORD cchLast;  // 0: none
+    DWORD dwHashLast;
+    DWORD iRowLast;
+    const struct KeywordEntry* pTable;  // this build's table, fetched on first use
+    DWORD cRows;
 };
 BOOL InitStatement(Statement* pSt);  // FALSE when out of memory
 void FreeStatement(Statement* pSt);
@@ -184,6 +197,7 @@ struct KeywordEntry {
 #define KWF_FORM_MASK 0x00070000u
 #define KWF_OPTION 0x00080000u
 #define KWF_REPEAT 0x00100000u
+#define KWF_IN_PLACE 0x00200000u  // the handler reads the value in the text (pText, cchValue)
 
 enum : DWORD { FORM_ANY = 0, FORM_QUOTED = 1, FORM_QUOTED_OR_UNQUOTED = 2, FORM_UNQUOTED = 4 };
 
@@ -240,12 +254,14 @@ int StoreFeatureTranslation(WorkingDescription* pWd, WFeature* pFeature, const S
 
 // Parses description text (pszPath is recorded as the description's file
 // name). Null on failure. The caller compacts and then frees the result.
+// The text is copied; a file's view is kept until the result is freed.
 WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath);
 WorkingDescription* ParseDescriptionFile(const char16_t* pszPath);
 void FreeWorkingDescription(WorkingDescription* pWd);
 
 // CRC-16/XMODEM of the description text.
 WORD DescriptionCrc(const BYTE* pData, size_t cbData);
+WORD DescriptionCrcTables(const BYTE* pData, size_t cbData);  // the table form alone
 
 // Compacts into a global block (references as offsets, apPredefined clear,
 // as the cache file holds it). Null on failure. Does not free pWd.

@@ -16,8 +16,9 @@ std::vector<LexResult> LexAll(const std::string& text)
     std::vector<LexResult> v;
     Statement st;
     EXPECT_TRUE(InitStatement(&st));
-    DescriptionLexer lex = {reinterpret_cast<const BYTE*>(text.data()),
-                            reinterpret_cast<const BYTE*>(text.data()) + text.size(), nullptr};
+    DescriptionLexer lex = {};
+    lex.p = reinterpret_cast<const BYTE*>(text.data());
+    lex.pEnd = lex.p + text.size();
     for (;;) {
         int iCode = LexStatement(&lex, &st);
         if (iCode == PARSE_EOF || iCode == PARSE_FAILED) {
@@ -206,18 +207,25 @@ TEST(Checksum, IsCrc16XmodemOfTheWholeFile)
 {
     const char* psz = "123456789";
     EXPECT_EQ(DescriptionCrc(reinterpret_cast<const BYTE*>(psz), 9), 0x31C3);
-    // The table-driven form agrees with the bitwise definition at every length.
+    // Both fast forms agree with the bitwise definition at every length and
+    // alignment around their block sizes.
     std::string text = ReadFile("fixtures/layout.ppd");
-    ASSERT_FALSE(text.empty());
-    for (size_t cb : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(1000), text.size()}) {
-        WORD crc = 0;
-        for (size_t i = 0; i < cb; ++i) {
-            crc ^= WORD(BYTE(text[i]) << 8);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc & 0x8000) ? WORD((crc << 1) ^ 0x1021) : WORD(crc << 1);
+    ASSERT_GT(text.size(), size_t(1100));
+    std::vector<size_t> lengths = {1000, text.size() - 3};
+    for (size_t cb = 0; cb <= 300; ++cb)
+        lengths.push_back(cb);
+    for (size_t iStart = 0; iStart < 3; ++iStart)
+        for (size_t cb : lengths) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(text.data()) + iStart;
+            WORD crc = 0;
+            for (size_t i = 0; i < cb; ++i) {
+                crc ^= WORD(p[i] << 8);
+                for (int bit = 0; bit < 8; ++bit)
+                    crc = (crc & 0x8000) ? WORD((crc << 1) ^ 0x1021) : WORD(crc << 1);
+            }
+            ASSERT_EQ(DescriptionCrc(p, cb), crc) << iStart << " " << cb;
+            ASSERT_EQ(DescriptionCrcTables(p, cb), crc) << iStart << " " << cb;
         }
-        EXPECT_EQ(DescriptionCrc(reinterpret_cast<const BYTE*>(text.data()), cb), crc) << cb;
-    }
     WorkingPtr pWd = ParseText(text);
     ASSERT_TRUE(pWd);
     EXPECT_EQ(pWd->hdr.wChecksum, DescriptionCrc(reinterpret_cast<const BYTE*>(text.data()), text.size()));
