@@ -17,6 +17,10 @@ struct PlatFileView {
 BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView);
 void PlatUnmapFile(PlatFileView* pView);
 
+// Reads the start of a file: up to cbBuffer bytes; *pcbRead is less than
+// cbBuffer only when the file ends there. FALSE when it cannot be opened or read.
+BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, size_t* pcbRead);
+
 // Replaces a file's contents: writes a temporary file beside it, then renames
 // it over the target, so readers never see a torn file.
 BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData);

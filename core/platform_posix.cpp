@@ -140,6 +140,35 @@ BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
     return TRUE;
 }
 
+BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, size_t* pcbRead)
+{
+    *pcbRead = 0;
+    int fd = open(NativePath(pszPath).c_str(), O_RDONLY);
+    if (fd < 0)
+        return FALSE;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return FALSE;
+    }
+    size_t cbRead = 0;
+    while (cbRead < cbBuffer) {
+        ssize_t n = read(fd, static_cast<BYTE*>(pBuffer) + cbRead, cbBuffer - cbRead);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return FALSE;
+        }
+        if (n == 0)
+            break;
+        cbRead += size_t(n);
+    }
+    close(fd);
+    *pcbRead = cbRead;
+    return TRUE;
+}
+
 void PlatUnmapFile(PlatFileView* pView)
 {
     if (pView->pImpl == &g_readMarker)

@@ -88,6 +88,31 @@ BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
     return TRUE;
 }
 
+BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, size_t* pcbRead)
+{
+    *pcbRead = 0;
+    HANDLE hFile = CreateFileW(PlatW(pszPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    size_t cbRead = 0;
+    BOOL bOk = TRUE;
+    while (cbRead < cbBuffer) {
+        DWORD cbChunk = cbBuffer - cbRead > 0x40000000 ? 0x40000000 : DWORD(cbBuffer - cbRead);
+        DWORD cbGot = 0;
+        if (!ReadFile(hFile, static_cast<BYTE*>(pBuffer) + cbRead, cbChunk, &cbGot, nullptr)) {
+            bOk = FALSE;
+            break;
+        }
+        if (cbGot == 0)
+            break;
+        cbRead += cbGot;
+    }
+    CloseHandle(hFile);
+    *pcbRead = bOk ? cbRead : 0;
+    return bOk;
+}
+
 void PlatUnmapFile(PlatFileView* pView)
 {
     WinFileView* pImpl = static_cast<WinFileView*>(pView->pImpl);

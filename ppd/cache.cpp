@@ -83,23 +83,39 @@ bool DeclaredVersion(const BYTE* pData, size_t cbData, FixedPoint* pfx)
     return ParseFixed(&psz, pfx) == PARSE_OK;
 }
 
+// The declared version of a description file. Files declare it near their
+// start, so the start is read first; the first "FileVersion" with both its
+// quotes inside the start gives the same answer as the whole file.
+bool FileDeclaredVersion(const char16_t* pszPath, FixedPoint* pfx)
+{
+    BYTE abStart[4096];
+    size_t cbStart = 0;
+    if (!PlatReadFileStart(pszPath, abStart, sizeof(abStart), &cbStart))
+        return false;
+    bool bFound = DeclaredVersion(abStart, cbStart, pfx);
+    if (bFound || cbStart < sizeof(abStart))
+        return bFound;  // found in the start, or the start is the whole file
+    PlatFileView desc;
+    if (!PlatMapFile(pszPath, &desc))
+        return false;
+    bFound = DeclaredVersion(desc.pData, desc.cbData, pfx);
+    PlatUnmapFile(&desc);
+    return bFound;
+}
+
 // A copy of the cache file when it is fresh and sound; null otherwise.
 PrinterDescription* TryCache(const char16_t* pszPath)
 {
     char16_t szCache[1024];
     if (!CacheFileName(pszPath, szCache, sizeof(szCache) / sizeof(szCache[0])))
         return nullptr;
-    PlatFileView desc, cache;
-    if (!PlatMapFile(pszPath, &desc))
-        return nullptr;
-    if (!PlatMapFile(szCache, &cache)) {
-        PlatUnmapFile(&desc);
-        return nullptr;
-    }
     FixedPoint fxVersion = 0;
-    bool bFresh = DeclaredVersion(desc.pData, desc.cbData, &fxVersion) && fxVersion != 0 &&
-                  cache.cbData >= kMinCacheFile;
-    PlatUnmapFile(&desc);
+    if (!FileDeclaredVersion(pszPath, &fxVersion) || fxVersion == 0)
+        return nullptr;
+    PlatFileView cache;
+    if (!PlatMapFile(szCache, &cache))
+        return nullptr;
+    bool bFresh = cache.cbData >= kMinCacheFile;
     PrinterDescription* pDesc = nullptr;
     if (bFresh) {
         PrinterDescription h;

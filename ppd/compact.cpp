@@ -2,7 +2,6 @@
 // BPD cache file: a sizing pass and a copy pass over the same layout walk.
 #include <cstring>
 
-#include "ppd/scan.h"
 #include "ppd/working.h"
 
 namespace {
@@ -91,95 +90,23 @@ int OptionPosition(const WFeature* pFeature, const char* pszKeyword)
     return -1;
 }
 
-// Positions of features and of options (by their feature's position) by
-// keyword, for resolving order dependencies and constraints by name.
-struct NameSlot {
-    const char* pKeyword;  // null: empty slot
-    DWORD cchKeyword;
-    DWORD dwHash;
-    int iOwner;  // -1 for features, else the option's feature position
-    int iPos;
-};
-struct NameIndex {
-    NameSlot* aSlots;
-    size_t mask;
-};
-
-inline size_t SlotOf(const NameIndex* pIdx, DWORD dwHash, int iOwner)
-{
-    uint32_t h = dwHash ^ (uint32_t(iOwner + 1) * 0x9E3779B1u);
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    return size_t(h) & pIdx->mask;
-}
-
-void AddName(NameIndex* pIdx, int iOwner, const char* pKeyword, DWORD cch, int iPos)
-{
-    DWORD dwHash = NameHashOf(pKeyword, cch);
-    size_t i = SlotOf(pIdx, dwHash, iOwner);
-    while (pIdx->aSlots[i].pKeyword) {
-        const NameSlot& s = pIdx->aSlots[i];
-        if (s.dwHash == dwHash && s.iOwner == iOwner && s.cchKeyword == cch && SameBytes(s.pKeyword, pKeyword, cch))
-            return;  // the first one counts
-        i = (i + 1) & pIdx->mask;
-    }
-    pIdx->aSlots[i] = NameSlot{pKeyword, cch, dwHash, iOwner, iPos};
-}
-
-// Position of a name, or -1.
-int FindName(const NameIndex* pIdx, int iOwner, const NameRef& name)
-{
-    size_t i = SlotOf(pIdx, name.dwHash, iOwner);
-    while (pIdx->aSlots[i].pKeyword) {
-        const NameSlot& s = pIdx->aSlots[i];
-        if (s.dwHash == name.dwHash && s.iOwner == iOwner && s.cchKeyword == name.cch &&
-            SameBytes(s.pKeyword, name.p, name.cch))
-            return s.iPos;
-        i = (i + 1) & pIdx->mask;
-    }
-    return -1;
-}
-
-bool BuildNameIndex(WorkingDescription* pWd, NameIndex* pIdx)
-{
-    size_t cNames = pWd->cFeatures;
-    for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext)
-        cNames += pF->cOptions;
-    size_t cSlots = 16;
-    while (cSlots < 2 * cNames)
-        cSlots *= 2;
-    pIdx->aSlots = static_cast<NameSlot*>(ArenaAlloc(&pWd->arena, cSlots * sizeof(NameSlot)));
-    if (!pIdx->aSlots)
-        return false;
-    pIdx->mask = cSlots - 1;
-    int iFeature = 0;
-    for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext, ++iFeature) {
-        AddName(pIdx, -1, pF->pKeyword, pF->cchKeyword, iFeature);
-        int iOption = 0;
-        for (const WOption* pO = pF->pOptions; pO; pO = pO->pNext, ++iOption)
-            AddName(pIdx, iFeature, pO->pKeyword, pO->cchKeyword, iOption);
-    }
-    return true;
-}
-
 // Feature and option position of one side of an entry; false when unresolved.
 // Option positions at or above 255 would read as "any option" and count as
 // unresolved.
-bool Resolve(const NameIndex* pIdx, const NameRef& feature, const NameRef& option, int16_t* psFeature,
+bool Resolve(const WorkingDescription* pWd, const NameRef& feature, const NameRef& option, int16_t* psFeature,
              int16_t* psOption)
 {
-    int iFeature = FindName(pIdx, -1, feature);
-    *psFeature = int16_t(iFeature);
+    const WFeature* pFeature = static_cast<const WFeature*>(FindNamed(pWd, nullptr, feature.p, feature.cch, feature.dwHash));
+    *psFeature = int16_t(pFeature ? int(pFeature->iPos) : -1);
     *psOption = OPTION_NONE;
-    if (iFeature < 0)
+    if (!pFeature)
         return false;
     if (!option.p)
         return true;
-    int iOption = FindName(pIdx, iFeature, option);
-    if (iOption < 0 || iOption >= OPTION_NONE)
+    const WOption* pOption = static_cast<const WOption*>(FindNamed(pWd, pFeature, option.p, option.cch, option.dwHash));
+    if (!pOption || pOption->iPos >= OPTION_NONE)
         return false;
-    *psOption = int16_t(iOption);
+    *psOption = int16_t(pOption->iPos);
     return true;
 }
 
@@ -253,7 +180,7 @@ void EmitOption(Emitter* pE, const WFeature* pFeature, const WOption* pOpt, BpdR
 }
 
 // One walk over the cache file layout; with pE->pBlock set it also copies.
-void Lay(Emitter* pE, WorkingDescription* pWd, const NameIndex* pIdx)
+void Lay(Emitter* pE, WorkingDescription* pWd)
 {
     PrinterDescription* pHdr = At<PrinterDescription>(pE, Reserve(pE, BPD_HEADER_SIZE));
     if (pHdr)
@@ -276,7 +203,7 @@ void Lay(Emitter* pE, WorkingDescription* pWd, const NameIndex* pIdx)
         pHead->cbEntry = sizeof(OrderDependencyEntry);
         OrderDependencyEntry* pEntry = reinterpret_cast<OrderDependencyEntry*>(pHead + 1);
         for (const WOrderDep* p = pWd->pOrderDeps; p; p = p->pNext, ++pEntry) {
-            if (!Resolve(pIdx, p->feature, p->option, &pEntry->sFeature, &pEntry->sOption))
+            if (!Resolve(pWd, p->feature, p->option, &pEntry->sFeature, &pEntry->sOption))
                 pEntry->sFeature = -1;
             pEntry->fxOrder = p->fxOrder;
             pEntry->wSection = p->wSection;
@@ -286,8 +213,8 @@ void Lay(Emitter* pE, WorkingDescription* pWd, const NameIndex* pIdx)
         pHead->cbEntry = sizeof(ConstraintEntry);
         ConstraintEntry* pC = reinterpret_cast<ConstraintEntry*>(pHead + 1);
         for (const WConstraint* p = pWd->pConstraints; p; p = p->pNext, ++pC) {
-            bool b1 = Resolve(pIdx, p->feature1, p->option1, &pC->sFeature1, &pC->sOption1);
-            bool b2 = Resolve(pIdx, p->feature2, p->option2, &pC->sFeature2, &pC->sOption2);
+            bool b1 = Resolve(pWd, p->feature1, p->option1, &pC->sFeature1, &pC->sOption1);
+            bool b2 = Resolve(pWd, p->feature2, p->option2, &pC->sFeature2, &pC->sOption2);
             if (!b1 || !b2)
                 pC->sFeature1 = -1;
         }
@@ -385,6 +312,9 @@ bool Reorder(WorkingDescription* pWd)
     }
     *ppDocTail = pInst;
     pWd->pFeatures = pDoc;
+    DWORD iPos = 0;
+    for (WFeature* p = pDoc; p; p = p->pNext)
+        p->iPos = iPos++;
     pWd->hdr.wDocFeatureCount = WORD(cDoc);
     pWd->hdr.wPrinterFeatureCount = WORD(cInst);
     return cDoc + cInst <= kMaxFeatures;
@@ -412,18 +342,15 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd)
     if (pWd->hdr.fxMaxMediaWidth == 0 && pWd->hdr.fxMaxMediaHeight == 0)
         pWd->hdr.bCustomPageSize = 0;
 
-    NameIndex idx;
-    if (!BuildNameIndex(pWd, &idx))
-        return nullptr;
     Emitter sizing = {nullptr, 0};
-    Lay(&sizing, pWd, &idx);
+    Lay(&sizing, pWd);
     if (sizing.cb > kMaxBlock)
         return nullptr;
     BYTE* pBlock = static_cast<BYTE*>(PlatGlobalAlloc(size_t(sizing.cb)));
     if (!pBlock)
         return nullptr;
     Emitter copy = {pBlock, 0};
-    Lay(&copy, pWd, &idx);
+    Lay(&copy, pWd);
     return reinterpret_cast<PrinterDescription*>(pBlock);
 }
 

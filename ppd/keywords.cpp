@@ -569,7 +569,8 @@ found:
         p = pEnd;  // nothing after a zero byte counts
     *pp = p;
     bool bStar = pWord->cch && *pStart == '*';
-    pWord->dwHash = NameHashOf(pWord->p + bStar, pWord->cch - bStar);
+    const char* pName = pWord->p + bStar;
+    pWord->dwHash = pLimit - pName >= 8 ? NameHashOf8(pName, pWord->cch - bStar) : NameHashOf(pName, pWord->cch - bStar);
     return pWord->cch != 0;
 }
 

@@ -1,6 +1,7 @@
 // The working description's features and options, and the predefined features.
 #include <cstring>
 
+#include "ppd/scan.h"
 #include "ppd/working.h"
 
 const PredefinedFeatureRow g_aPredefinedFeatures[PREDEF_COUNT] = {
@@ -23,13 +24,66 @@ const PredefinedFeatureRow g_aPredefinedFeatures[PREDEF_COUNT] = {
     {"BiasVolt", sizeof(UiOption), UITYPE_PICKONE},
 };
 
+namespace {
+
+constexpr size_t TextLength(const char* psz)
+{
+    size_t n = 0;
+    while (psz[n])
+        ++n;
+    return n;
+}
+
+// Keyword lengths of the predefined features.
+struct PredefinedLengths {
+    size_t a[PREDEF_COUNT];
+};
+
+PredefinedLengths MakePredefinedLengths()
+{
+    PredefinedLengths x{};
+    for (WORD i = 0; i < PREDEF_COUNT; ++i)
+        x.a[i] = TextLength(g_aPredefinedFeatures[i].pszKeyword);
+    return x;
+}
+
+const PredefinedLengths g_predefinedLengths = MakePredefinedLengths();
+
+bool InsertNamed(WNameIndex* pIdx, const WNameSlot& slot)
+{
+    size_t i = NameSlotOf(*pIdx, slot.pOwner, slot.dwHash);
+    while (pIdx->aSlots[i].pKeyword)
+        i = (i + 1) & pIdx->mask;
+    pIdx->aSlots[i] = slot;
+    ++pIdx->cUsed;
+    return true;
+}
+
+// Adds a name that is not in the index yet; the table stays at most half full.
+bool AddNamed(WorkingDescription* pWd, const void* pOwner, const char* pKeyword, DWORD cch, void* pItem)
+{
+    WNameIndex& idx = pWd->names;
+    if (!idx.aSlots || (idx.cUsed + 1) * 2 > idx.mask + 1) {
+        size_t cSlots = idx.aSlots ? (idx.mask + 1) * 2 : 256;
+        WNameSlot* aNew = static_cast<WNameSlot*>(ArenaAlloc(&pWd->arena, cSlots * sizeof(WNameSlot)));
+        if (!aNew)
+            return false;
+        WNameIndex grown = {aNew, cSlots - 1, 0};
+        for (size_t i = 0; idx.aSlots && i <= idx.mask; ++i)
+            if (idx.aSlots[i].pKeyword)
+                InsertNamed(&grown, idx.aSlots[i]);
+        idx = grown;  // the old table stays in the arena
+    }
+    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, NameHashOf8(pKeyword, cch), pItem});  // arena text
+}
+
+}  // namespace
+
 WORD PredefinedIndexOf(const char* pszKeyword, size_t cch)
 {
-    for (WORD i = 0; i < PREDEF_COUNT; ++i) {
-        const char* pszRow = g_aPredefinedFeatures[i].pszKeyword;
-        if (strlen(pszRow) == cch && memcmp(pszRow, pszKeyword, cch) == 0)
+    for (WORD i = 0; i < PREDEF_COUNT; ++i)
+        if (g_predefinedLengths.a[i] == cch && memcmp(g_aPredefinedFeatures[i].pszKeyword, pszKeyword, cch) == 0)
             return i;
-    }
     return PREDEF_GENERIC;
 }
 
@@ -44,17 +98,16 @@ WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* 
             return pWd->apPredefined[wIndex];
         const PredefinedFeatureRow& row = g_aPredefinedFeatures[wIndex];
         pszKeyword = row.pszKeyword;
-        cch = strlen(row.pszKeyword);
+        cch = g_predefinedLengths.a[wIndex];
         cbOption = row.cbOption;
         wUiType = row.wUiType;
     }
-    for (WFeature* p = pWd->pFeatures; p; p = p->pNext)
-        if (p->cchKeyword == cch && memcmp(p->pKeyword, pszKeyword, cch) == 0)
-            return p;
+    if (void* pFound = FindNamed(pWd, nullptr, pszKeyword, cch, NameHashOf(pszKeyword, cch)))
+        return static_cast<WFeature*>(pFound);
 
     WFeature* pNew = static_cast<WFeature*>(ArenaAlloc(&pWd->arena, sizeof(WFeature)));
     char* pKeyword = pNew ? ArenaStrDup(&pWd->arena, pszKeyword, cch) : nullptr;
-    if (!pKeyword)
+    if (!pKeyword || !AddNamed(pWd, nullptr, pKeyword, DWORD(cch), pNew))
         return nullptr;
     pNew->pKeyword = pKeyword;
     pNew->cchKeyword = DWORD(cch);
@@ -111,16 +164,11 @@ WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const
     if (!pSt->cchOption)
         return nullptr;
     // Statements about the options of a feature usually come in the options
-    // order: search on from the option found last, wrapping around. Keywords
-    // are unique within a feature, so where the search starts does not matter.
-    WOption* pFound = nullptr;
-    WOption* pStart = pFeature->pCursor ? pFeature->pCursor : pFeature->pOptions;
-    for (WOption* p = pStart; p && !pFound; p = p->pNext)
-        if (p->cchKeyword == pSt->cchOption && memcmp(p->pKeyword, pSt->szOption, pSt->cchOption) == 0)
-            pFound = p;
-    for (WOption* p = pFeature->pOptions; p != pStart && !pFound; p = p->pNext)
-        if (p->cchKeyword == pSt->cchOption && memcmp(p->pKeyword, pSt->szOption, pSt->cchOption) == 0)
-            pFound = p;
+    // order: the option found or made last is tried before the index.
+    WOption* pFound = pFeature->pCursor;
+    if (!pFound || pFound->cchKeyword != pSt->cchOption || !SameBytes(pFound->pKeyword, pSt->szOption, pSt->cchOption))
+        pFound = static_cast<WOption*>(
+            FindNamed(pWd, pFeature, pSt->szOption, pSt->cchOption, NameHashOf8(pSt->szOption, pSt->cchOption)));
     if (pFound) {
         pFeature->pCursor = pFound;
         if (StoreTranslation(pWd, &pFound->pTranslation, pSt) == PARSE_FAILED)
@@ -130,10 +178,12 @@ WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const
 
     WOption* pNew = static_cast<WOption*>(ArenaAlloc(&pWd->arena, sizeof(WOption)));
     char* pKeyword = pNew ? ArenaStrDup(&pWd->arena, pSt->szOption, pSt->cchOption) : nullptr;
-    if (!pKeyword || StoreTranslation(pWd, &pNew->pTranslation, pSt) == PARSE_FAILED)
+    if (!pKeyword || StoreTranslation(pWd, &pNew->pTranslation, pSt) == PARSE_FAILED ||
+        !AddNamed(pWd, pFeature, pKeyword, pSt->cchOption, pNew))
         return nullptr;
     pNew->pKeyword = pKeyword;
     pNew->cchKeyword = pSt->cchOption;
+    pNew->iPos = pFeature->cOptions;
     if (pFeature->pLastOption)
         pFeature->pLastOption->pNext = pNew;
     else

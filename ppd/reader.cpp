@@ -474,21 +474,14 @@ void ApplyHeaderDefaults(WorkingDescription* pWd)
 
 }  // namespace
 
-void* ArenaAllocRaw(ParseArena* pArena, size_t cb)
+void* ArenaAllocChunk(ParseArena* pArena, size_t cb)
 {
     // Chunks are large so that a parse makes few allocations; a large request
     // gets a chunk of its own behind the head so the head keeps its room.
     const size_t kChunk = 64 * 1024 - sizeof(ArenaChunk) - 64;
-    cb = (cb + 7) & ~size_t(7);
-    if (cb == 0)
-        cb = 8;
+    if (cb < 8)
+        return nullptr;  // wrapped around in the rounding: no such allocation
     ArenaChunk* pHead = pArena->pChunks;
-    if (pHead && pHead->cbLeft >= cb) {
-        BYTE* p = pHead->pFree;
-        pHead->pFree += cb;
-        pHead->cbLeft -= cb;
-        return p;
-    }
     size_t cbCapacity = cb > kChunk ? cb : kChunk;
     if (cbCapacity > SIZE_MAX - sizeof(ArenaChunk))
         return nullptr;

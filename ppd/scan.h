@@ -50,6 +50,12 @@ inline bool SameBytes(const void* pa, const void* pb, size_t cb)
 
 // Hash of a name from its length and its first and last eight bytes: names
 // are short and every index compares the text after the hash.
+inline uint32_t NameHashMix(uint64_t a, uint64_t b, size_t cch)
+{
+    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
+    return uint32_t(h ^ (h >> 32));
+}
+
 inline uint32_t NameHashOf(const char* p, size_t cch)
 {
     uint64_t a = 0, b = 0;
@@ -58,10 +64,19 @@ inline uint32_t NameHashOf(const char* p, size_t cch)
         b = Load8(p + cch - 8);
     } else {
         for (size_t i = 0; i < cch; ++i)
-            a = (a << 8) | static_cast<unsigned char>(p[i]);
+            a |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
     }
-    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
-    return uint32_t(h ^ (h >> 32));
+    return NameHashMix(a, b, cch);
+}
+
+// The same hash where eight bytes from p may be read whatever cch is.
+inline uint32_t NameHashOf8(const char* p, size_t cch)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (cch < 8)
+        return NameHashMix(Load8(p) & ((uint64_t(1) << (8 * cch)) - 1), 0, cch);
+#endif
+    return NameHashOf(p, cch);
 }
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

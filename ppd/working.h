@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ppd/description.h"
+#include "ppd/scan.h"
 
 // Parse result codes shared by the lexer, the dispatcher and the handlers.
 enum : int {
@@ -29,7 +30,20 @@ struct ParseArena {
 
 // Zeroed memory from the arena; null when out of memory.
 void* ArenaAlloc(ParseArena* pArena, size_t cb);
-void* ArenaAllocRaw(ParseArena* pArena, size_t cb);  // not zeroed
+void* ArenaAllocChunk(ParseArena* pArena, size_t cb);  // a new chunk: the head has no room
+// Not zeroed; sizes are rounded up to 8, so every allocation has 8 readable bytes.
+inline void* ArenaAllocRaw(ParseArena* pArena, size_t cb)
+{
+    cb = cb ? (cb + 7) & ~size_t(7) : 8;
+    ArenaChunk* pHead = pArena->pChunks;
+    if (cb >= 8 && pHead && pHead->cbLeft >= cb) {
+        BYTE* p = pHead->pFree;
+        pHead->pFree += cb;
+        pHead->cbLeft -= cb;
+        return p;
+    }
+    return ArenaAllocChunk(pArena, cb);
+}
 char* ArenaStrDup(ParseArena* pArena, const char* psz, size_t cch);
 void ArenaFree(ParseArena* pArena);
 
@@ -57,6 +71,7 @@ struct WOption {
     const char* pSetResolution;
     FixedPoint fxScreenAngle;
     FixedPoint fxScreenFreq;
+    DWORD iPos;  // position in its feature's option list
 };
 
 struct WFeature {
@@ -75,6 +90,7 @@ struct WFeature {
     WOption* pLastOption;
     WOption* pCursor;  // option found or made last
     DWORD cOptions;
+    DWORD iPos;  // position in the block's feature list, set at compaction
 };
 
 struct WFont {
@@ -110,6 +126,21 @@ struct WConstraint {
     NameRef option2;
 };
 
+// Features by keyword and options by feature and keyword, for the handlers
+// and for resolving the names of constraints and order dependencies.
+struct WNameSlot {
+    const void* pOwner;  // null for features, else the option's feature
+    const char* pKeyword;  // null: empty slot
+    DWORD cchKeyword;
+    DWORD dwHash;  // NameHash of the keyword
+    void* pItem;
+};
+struct WNameIndex {
+    WNameSlot* aSlots;
+    size_t mask;
+    size_t cUsed;
+};
+
 struct WorkingDescription {
     PrinterDescription hdr;  // the number fields; references are filled at compaction
     const char16_t* pFileName;
@@ -137,6 +168,7 @@ struct WorkingDescription {
     WConstraint* pLastConstraint;
     DWORD cConstraints;
 
+    WNameIndex names;
     ParseArena arena;
     // The file view of the description text, kept open because constraint
     // names point into the text (text given in memory is copied into the arena).
@@ -246,6 +278,8 @@ int StoreString(WorkingDescription* pWd, const char** ppField, const char* psz, 
 BOOL MatchWord(const char* psz, const char* pszWord);
 
 WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* pszKeyword, size_t cch);
+// The feature or option named so (an option: pOwner is its feature), or null.
+inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash);
 // Null when out of memory (or the statement has no option keyword).
 WOption* FindOrCreateOption(WorkingDescription* pWd, const Statement* pSt, WORD wIndex);
 WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const Statement* pSt);
@@ -268,3 +302,26 @@ WORD DescriptionCrcTables(const BYTE* pData, size_t cbData);  // the table form 
 PrinterDescription* CompactDescription(WorkingDescription* pWd);
 // Fills apPredefined from the feature list of a checked block.
 void LinkPredefined(PrinterDescription* pDesc);
+
+// ---- Name index lookups (inline: constraints resolve thousands of names) ----
+
+inline size_t NameSlotOf(const WNameIndex& idx, const void* pOwner, DWORD dwHash)
+{
+    uint32_t h = dwHash ^ (uint32_t(uintptr_t(pOwner) >> 4) * 0x9E3779B1u);
+    h ^= h >> 15;
+    return size_t(h) & idx.mask;
+}
+
+inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash)
+{
+    const WNameIndex& idx = pWd->names;
+    if (!idx.aSlots)
+        return nullptr;
+    for (size_t i = NameSlotOf(idx, pOwner, dwHash);; i = (i + 1) & idx.mask) {
+        const WNameSlot& s = idx.aSlots[i];
+        if (!s.pKeyword)
+            return nullptr;
+        if (s.dwHash == dwHash && s.pOwner == pOwner && s.cchKeyword == cch && SameBytes(s.pKeyword, p, cch))
+            return s.pItem;
+    }
+}

@@ -80,19 +80,39 @@ TEST(Cache, SecondLoadComesFromTheCacheFileWithTheSameBlock)
     EXPECT_EQ(PredefinedFeature(p2.get(), PREDEF_PAGESIZE)->uDefault, 1u);
 }
 
+// Comment lines of cb bytes in all, put before the version statement.
+std::string WithVersionAt(const char* pszVersion, size_t cbBefore)
+{
+    std::string s = WithVersion(pszVersion);
+    std::string pad;
+    while (pad.size() + 80 < cbBefore)
+        pad += "*%" + std::string(77, '-') + "\n";
+    if (pad.size() + 3 <= cbBefore)
+        pad += "*%" + std::string(cbBefore - pad.size() - 3, '-') + "\n";
+    s.insert(s.find("*FileVersion"), pad);
+    return s;
+}
+
 TEST(Cache, ChangedFileVersionForcesANewParse)
 {
-    TempDir dir;
-    auto path = dir.Write("TEST.PPD", WithVersion("1.05"));
-    BOOL bFromCache;
-    ASSERT_TRUE(Load(path, &bFromCache));
-    dir.Write("TEST.PPD", WithVersion("1.06"));
-    DescPtr p = Load(path, &bFromCache);
-    ASSERT_TRUE(p);
-    EXPECT_FALSE(bFromCache);
-    EXPECT_EQ(p->fxFileVersion, 256 + 15);
-    ASSERT_TRUE(Load(path, &bFromCache));
-    EXPECT_TRUE(bFromCache) << "the rewritten cache file is fresh";
+    // The version is read from the start of the file when it is there; a
+    // version whose quotes or keyword cross the first 4 KB, or after them, is
+    // found as well.
+    for (size_t cbBefore : {size_t(0), size_t(4062), size_t(4075), size_t(9000)}) {
+        TempDir dir;
+        auto path = dir.Write("TEST.PPD", WithVersionAt("1.05", cbBefore));
+        BOOL bFromCache;
+        ASSERT_TRUE(Load(path, &bFromCache));
+        ASSERT_TRUE(Load(path, &bFromCache));
+        EXPECT_TRUE(bFromCache) << cbBefore;
+        dir.Write("TEST.PPD", WithVersionAt("1.06", cbBefore));
+        DescPtr p = Load(path, &bFromCache);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(bFromCache) << cbBefore;
+        EXPECT_EQ(p->fxFileVersion, 256 + 15);
+        ASSERT_TRUE(Load(path, &bFromCache));
+        EXPECT_TRUE(bFromCache) << "the rewritten cache file is fresh " << cbBefore;
+    }
 }
 
 TEST(Cache, DescriptionWithoutAUsableVersionIsParsedEveryTime)
