@@ -96,14 +96,14 @@ int OptionPosition(const WFeature* pFeature, const char* pszKeyword)
 bool Resolve(const WorkingDescription* pWd, const NameRef& feature, const NameRef& option, int16_t* psFeature,
              int16_t* psOption)
 {
-    const WFeature* pFeature = static_cast<const WFeature*>(FindNamed(pWd, nullptr, feature.p, feature.cch, feature.dwHash));
+    const WFeature* pFeature = static_cast<const WFeature*>(FindNamed(pWd, nullptr, feature));
     *psFeature = int16_t(pFeature ? int(pFeature->iPos) : -1);
     *psOption = OPTION_NONE;
     if (!pFeature)
         return false;
     if (!option.p)
         return true;
-    const WOption* pOption = static_cast<const WOption*>(FindNamed(pWd, pFeature, option.p, option.cch, option.dwHash));
+    const WOption* pOption = static_cast<const WOption*>(FindNamed(pWd, pFeature, option));
     if (!pOption || pOption->iPos >= OPTION_NONE)
         return false;
     *psOption = int16_t(pOption->iPos);

@@ -455,6 +455,14 @@ constexpr WordEnds MakeWordEnds()
 }
 constexpr WordEnds g_wordEnds = MakeWordEnds();
 
+// The hash and head of a name's text (p, cch); b8 when eight bytes from p
+// may be read.
+void SetNameKey(NameRef* pName, const char* p, size_t cch, bool b8)
+{
+    pName->qwHead = b8 ? NameHead8(p, cch) : NameHead(p, cch);
+    pName->dwHash = NameHashFrom(pName->qwHead, p, cch);
+}
+
 // Blank-separated words of a terminated value (an arena copy). The hash of a
 // word leaves out a leading '*', which is not part of a feature keyword.
 bool NextWord(const char** pp, NameRef* pWord)
@@ -469,7 +477,7 @@ bool NextWord(const char** pp, NameRef* pWord)
     pWord->p = reinterpret_cast<const char*>(pStart);
     pWord->cch = DWORD(p - pStart);
     bool bStar = pWord->cch && *pStart == '*';
-    pWord->dwHash = NameHashOf(pWord->p + bStar, pWord->cch - bStar);
+    SetNameKey(pWord, pWord->p + bStar, pWord->cch - bStar, false);
     return pWord->cch != 0;
 }
 
@@ -487,11 +495,11 @@ NameRef Starless(NameRef w)
 NameRef OptionName(NameRef w)
 {
     if (w.cch && *w.p == '*')
-        w.dwHash = NameHash(w.p, w.cch);
+        SetNameKey(&w, w.p, w.cch, false);
     return w;
 }
 
-const NameRef kNoName = {nullptr, 0, 0};
+const NameRef kNoName = {nullptr, 0, 0, 0};
 
 int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
 {
@@ -570,7 +578,9 @@ found:
     *pp = p;
     bool bStar = pWord->cch && *pStart == '*';
     const char* pName = pWord->p + bStar;
-    pWord->dwHash = pLimit - pName >= 8 ? NameHashOf8(pName, pWord->cch - bStar) : NameHashOf(pName, pWord->cch - bStar);
+    size_t cchName = pWord->cch - bStar;
+    pWord->qwHead = pLimit - pName >= 8 ? NameHead8(pName, cchName) : NameHead(pName, cchName);
+    pWord->dwHash = NameHashFrom(pWord->qwHead, pName, cchName);
     return pWord->cch != 0;
 }
 
@@ -812,11 +822,6 @@ const KeywordIndex& Index()
 }
 
 }  // namespace
-
-DWORD NameHash(const char* p, size_t cch)
-{
-    return NameHashOf(p, cch);
-}
 
 DWORD KeywordHash(const char* psz, size_t cch)
 {

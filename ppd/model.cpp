@@ -74,7 +74,8 @@ bool AddNamed(WorkingDescription* pWd, const void* pOwner, const char* pKeyword,
                 InsertNamed(&grown, idx.aSlots[i]);
         idx = grown;  // the old table stays in the arena
     }
-    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, NameHashOf8(pKeyword, cch), pItem});  // arena text
+    uint64_t qwHead = NameHead8(pKeyword, cch);  // arena text: 8 bytes readable
+    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, NameHashFrom(qwHead, pKeyword, cch), qwHead, pItem});
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* 
         cbOption = row.cbOption;
         wUiType = row.wUiType;
     }
-    if (void* pFound = FindNamed(pWd, nullptr, pszKeyword, cch, NameHashOf(pszKeyword, cch)))
+    uint64_t qwHead = NameHead(pszKeyword, cch);
+    if (void* pFound = FindNamed(pWd, nullptr, pszKeyword, cch, NameHashFrom(qwHead, pszKeyword, cch), qwHead))
         return static_cast<WFeature*>(pFound);
 
     WFeature* pNew = static_cast<WFeature*>(ArenaAlloc(&pWd->arena, sizeof(WFeature)));
@@ -166,9 +168,11 @@ WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const
     // Statements about the options of a feature usually come in the options
     // order: the option found or made last is tried before the index.
     WOption* pFound = pFeature->pCursor;
-    if (!pFound || pFound->cchKeyword != pSt->cchOption || !SameBytes(pFound->pKeyword, pSt->szOption, pSt->cchOption))
-        pFound = static_cast<WOption*>(
-            FindNamed(pWd, pFeature, pSt->szOption, pSt->cchOption, NameHashOf8(pSt->szOption, pSt->cchOption)));
+    if (!pFound || pFound->cchKeyword != pSt->cchOption || !SameBytes(pFound->pKeyword, pSt->szOption, pSt->cchOption)) {
+        uint64_t qwHead = NameHead8(pSt->szOption, pSt->cchOption);  // in a buffer of 41 bytes
+        pFound = static_cast<WOption*>(FindNamed(pWd, pFeature, pSt->szOption, pSt->cchOption,
+                                                 NameHashFrom(qwHead, pSt->szOption, pSt->cchOption), qwHead));
+    }
     if (pFound) {
         pFeature->pCursor = pFound;
         if (StoreTranslation(pWd, &pFound->pTranslation, pSt) == PARSE_FAILED)

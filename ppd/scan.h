@@ -48,35 +48,46 @@ inline bool SameBytes(const void* pa, const void* pb, size_t cb)
     return true;
 }
 
-// Hash of a name from its length and its first and last eight bytes: names
-// are short and every index compares the text after the hash.
-inline uint32_t NameHashMix(uint64_t a, uint64_t b, size_t cch)
+// The first eight bytes of a name (fewer for a short name, the rest zero),
+// first byte lowest: with the length it identifies names of up to 8 bytes.
+inline uint64_t NameHead(const char* p, size_t cch)
 {
-    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
+    if (cch >= 8)
+        return Load8(p);
+    uint64_t a = 0;
+    for (size_t i = 0; i < cch; ++i)
+        a |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return a;
+}
+
+// The same where eight bytes from p may be read whatever cch is.
+inline uint64_t NameHead8(const char* p, size_t cch)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (cch < 8)
+        return Load8(p) & ((uint64_t(1) << (8 * cch)) - 1);
+#endif
+    return NameHead(p, cch);
+}
+
+// Hash of a name from its length, its head and its last eight bytes: names
+// are short and every index compares the text after the hash.
+inline uint32_t NameHashFrom(uint64_t qwHead, const char* p, size_t cch)
+{
+    uint64_t b = cch >= 8 ? Load8(p + cch - 8) : 0;
+    uint64_t h = (qwHead * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
     return uint32_t(h ^ (h >> 32));
 }
 
 inline uint32_t NameHashOf(const char* p, size_t cch)
 {
-    uint64_t a = 0, b = 0;
-    if (cch >= 8) {
-        a = Load8(p);
-        b = Load8(p + cch - 8);
-    } else {
-        for (size_t i = 0; i < cch; ++i)
-            a |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-    }
-    return NameHashMix(a, b, cch);
+    return NameHashFrom(NameHead(p, cch), p, cch);
 }
 
-// The same hash where eight bytes from p may be read whatever cch is.
-inline uint32_t NameHashOf8(const char* p, size_t cch)
+// Whether two names with equal lengths and heads are equal.
+inline bool SameTail(const char* a, const char* b, size_t cch)
 {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (cch < 8)
-        return NameHashMix(Load8(p) & ((uint64_t(1) << (8 * cch)) - 1), 0, cch);
-#endif
-    return NameHashOf(p, cch);
+    return cch <= 8 || SameBytes(a + 8, b + 8, cch - 8);
 }
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

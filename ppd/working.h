@@ -101,14 +101,14 @@ struct WFont {
     WORD wFontNumber;
 };
 
-// A name that order dependencies and constraints refer to, resolved by hash
-// at compaction. p null: no name.
+// A name that order dependencies and constraints refer to, resolved through
+// the name index at compaction. p null: no name.
 struct NameRef {
     const char* p;  // not terminated
     DWORD cch;
-    DWORD dwHash;
+    DWORD dwHash;     // NameHashOf(p, cch)
+    uint64_t qwHead;  // NameHead(p, cch)
 };
-DWORD NameHash(const char* p, size_t cch);
 
 struct WOrderDep {
     WOrderDep* pNext;
@@ -132,7 +132,8 @@ struct WNameSlot {
     const void* pOwner;  // null for features, else the option's feature
     const char* pKeyword;  // null: empty slot
     DWORD cchKeyword;
-    DWORD dwHash;  // NameHash of the keyword
+    DWORD dwHash;  // NameHashOf the keyword
+    uint64_t qwHead;  // NameHead of the keyword
     void* pItem;
 };
 struct WNameIndex {
@@ -279,7 +280,12 @@ BOOL MatchWord(const char* psz, const char* pszWord);
 
 WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* pszKeyword, size_t cch);
 // The feature or option named so (an option: pOwner is its feature), or null.
-inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash);
+inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash,
+                       uint64_t qwHead);
+inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const NameRef& name)
+{
+    return FindNamed(pWd, pOwner, name.p, name.cch, name.dwHash, name.qwHead);
+}
 // Null when out of memory (or the statement has no option keyword).
 WOption* FindOrCreateOption(WorkingDescription* pWd, const Statement* pSt, WORD wIndex);
 WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const Statement* pSt);
@@ -312,7 +318,8 @@ inline size_t NameSlotOf(const WNameIndex& idx, const void* pOwner, DWORD dwHash
     return size_t(h) & idx.mask;
 }
 
-inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash)
+inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash,
+                       uint64_t qwHead)
 {
     const WNameIndex& idx = pWd->names;
     if (!idx.aSlots)
@@ -321,7 +328,8 @@ inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const 
         const WNameSlot& s = idx.aSlots[i];
         if (!s.pKeyword)
             return nullptr;
-        if (s.dwHash == dwHash && s.pOwner == pOwner && s.cchKeyword == cch && SameBytes(s.pKeyword, p, cch))
+        if (s.dwHash == dwHash && s.qwHead == qwHead && s.pOwner == pOwner && s.cchKeyword == cch &&
+            SameTail(s.pKeyword, p, cch))
             return s.pItem;
     }
 }
