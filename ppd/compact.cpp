@@ -96,14 +96,14 @@ int OptionPosition(const WFeature* pFeature, const char* pszKeyword)
 bool Resolve(const WorkingDescription* pWd, const NameRef& feature, const NameRef& option, int16_t* psFeature,
              int16_t* psOption)
 {
-    const WFeature* pFeature = static_cast<const WFeature*>(FindNamed(pWd, nullptr, feature));
+    const WNameSlot* pFeature = FindNamedSlot(pWd, nullptr, feature);
     *psFeature = int16_t(pFeature ? int(pFeature->iPos) : -1);
     *psOption = OPTION_NONE;
     if (!pFeature)
         return false;
     if (!option.p)
         return true;
-    const WOption* pOption = static_cast<const WOption*>(FindNamed(pWd, pFeature, option));
+    const WNameSlot* pOption = FindNamedSlot(pWd, pFeature->pItem, option);
     if (!pOption || pOption->iPos >= OPTION_NONE)
         return false;
     *psOption = int16_t(pOption->iPos);
@@ -312,9 +312,15 @@ bool Reorder(WorkingDescription* pWd)
     }
     *ppDocTail = pInst;
     pWd->pFeatures = pDoc;
+    // The name index gives the positions to constraints and order dependencies.
     DWORD iPos = 0;
-    for (WFeature* p = pDoc; p; p = p->pNext)
+    for (WFeature* p = pDoc; p; p = p->pNext) {
         p->iPos = iPos++;
+        uint64_t qwHead = NameHead(p->pKeyword, p->cchKeyword);
+        if (WNameSlot* pSlot = FindNamedSlot(pWd, nullptr, p->pKeyword, p->cchKeyword,
+                                             NameHashFrom(qwHead, p->pKeyword, p->cchKeyword), qwHead))
+            pSlot->iPos = p->iPos;
+    }
     pWd->hdr.wDocFeatureCount = WORD(cDoc);
     pWd->hdr.wPrinterFeatureCount = WORD(cInst);
     return cDoc + cInst <= kMaxFeatures;

@@ -60,7 +60,7 @@ bool InsertNamed(WNameIndex* pIdx, const WNameSlot& slot)
 }
 
 // Adds a name that is not in the index yet; the table stays at most half full.
-bool AddNamed(WorkingDescription* pWd, const void* pOwner, const char* pKeyword, DWORD cch, void* pItem)
+bool AddNamed(WorkingDescription* pWd, const void* pOwner, const char* pKeyword, DWORD cch, void* pItem, DWORD iPos)
 {
     WNameIndex& idx = pWd->names;
     if (!idx.aSlots || (idx.cUsed + 1) * 2 > idx.mask + 1) {
@@ -75,7 +75,7 @@ bool AddNamed(WorkingDescription* pWd, const void* pOwner, const char* pKeyword,
         idx = grown;  // the old table stays in the arena
     }
     uint64_t qwHead = NameHead8(pKeyword, cch);  // arena text: 8 bytes readable
-    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, NameHashFrom(qwHead, pKeyword, cch), qwHead, pItem});
+    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, NameHashFrom(qwHead, pKeyword, cch), qwHead, pItem, iPos});
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* 
 
     WFeature* pNew = static_cast<WFeature*>(ArenaAlloc(&pWd->arena, sizeof(WFeature)));
     char* pKeyword = pNew ? ArenaStrDup(&pWd->arena, pszKeyword, cch) : nullptr;
-    if (!pKeyword || !AddNamed(pWd, nullptr, pKeyword, DWORD(cch), pNew))
+    if (!pKeyword || !AddNamed(pWd, nullptr, pKeyword, DWORD(cch), pNew, 0))
         return nullptr;
     pNew->pKeyword = pKeyword;
     pNew->cchKeyword = DWORD(cch);
@@ -183,11 +183,10 @@ WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const
     WOption* pNew = static_cast<WOption*>(ArenaAlloc(&pWd->arena, sizeof(WOption)));
     char* pKeyword = pNew ? ArenaStrDup(&pWd->arena, pSt->szOption, pSt->cchOption) : nullptr;
     if (!pKeyword || StoreTranslation(pWd, &pNew->pTranslation, pSt) == PARSE_FAILED ||
-        !AddNamed(pWd, pFeature, pKeyword, pSt->cchOption, pNew))
+        !AddNamed(pWd, pFeature, pKeyword, pSt->cchOption, pNew, pFeature->cOptions))
         return nullptr;
     pNew->pKeyword = pKeyword;
     pNew->cchKeyword = pSt->cchOption;
-    pNew->iPos = pFeature->cOptions;
     if (pFeature->pLastOption)
         pFeature->pLastOption->pNext = pNew;
     else

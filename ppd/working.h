@@ -71,7 +71,6 @@ struct WOption {
     const char* pSetResolution;
     FixedPoint fxScreenAngle;
     FixedPoint fxScreenFreq;
-    DWORD iPos;  // position in its feature's option list
 };
 
 struct WFeature {
@@ -135,6 +134,7 @@ struct WNameSlot {
     DWORD dwHash;  // NameHashOf the keyword
     uint64_t qwHead;  // NameHead of the keyword
     void* pItem;
+    DWORD iPos;  // the item's position (features: set at compaction)
 };
 struct WNameIndex {
     WNameSlot* aSlots;
@@ -280,11 +280,17 @@ BOOL MatchWord(const char* psz, const char* pszWord);
 
 WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* pszKeyword, size_t cch);
 // The feature or option named so (an option: pOwner is its feature), or null.
+inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch,
+                                DWORD dwHash, uint64_t qwHead);
 inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash,
-                       uint64_t qwHead);
-inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const NameRef& name)
+                       uint64_t qwHead)
 {
-    return FindNamed(pWd, pOwner, name.p, name.cch, name.dwHash, name.qwHead);
+    WNameSlot* pSlot = FindNamedSlot(pWd, pOwner, p, cch, dwHash, qwHead);
+    return pSlot ? pSlot->pItem : nullptr;
+}
+inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const NameRef& name)
+{
+    return FindNamedSlot(pWd, pOwner, name.p, name.cch, name.dwHash, name.qwHead);
 }
 // Null when out of memory (or the statement has no option keyword).
 WOption* FindOrCreateOption(WorkingDescription* pWd, const Statement* pSt, WORD wIndex);
@@ -318,18 +324,18 @@ inline size_t NameSlotOf(const WNameIndex& idx, const void* pOwner, DWORD dwHash
     return size_t(h) & idx.mask;
 }
 
-inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash,
-                       uint64_t qwHead)
+inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch,
+                                DWORD dwHash, uint64_t qwHead)
 {
     const WNameIndex& idx = pWd->names;
     if (!idx.aSlots)
         return nullptr;
     for (size_t i = NameSlotOf(idx, pOwner, dwHash);; i = (i + 1) & idx.mask) {
-        const WNameSlot& s = idx.aSlots[i];
+        WNameSlot& s = idx.aSlots[i];
         if (!s.pKeyword)
             return nullptr;
         if (s.dwHash == dwHash && s.qwHead == qwHead && s.pOwner == pOwner && s.cchKeyword == cch &&
             SameTail(s.pKeyword, p, cch))
-            return s.pItem;
+            return &s;
     }
 }
