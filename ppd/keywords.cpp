@@ -91,7 +91,7 @@ int HandleDefaultFlag(WorkingDescription* pWd, const Statement* pSt)
 template <const char* WorkingDescription::*Field, BOOL bHex>
 int HandleText(WorkingDescription* pWd, const Statement* pSt)
 {
-    return StoreString(pWd, &(pWd->*Field), pSt->pValue, pSt->cchValue, bHex);
+    return StoreString(pWd, &(pWd->*Field), pSt->pText, pSt->cchValue, bHex);
 }
 
 template <WORD PrinterDescription::*Field, const NameValue* pTable, size_t cRows>
@@ -158,7 +158,7 @@ int HandleCustomPageSize(WorkingDescription* pWd, const Statement* pSt)
     if (strcmp(pSt->szOption, "True") != 0)
         return PARSE_OK;
     pWd->hdr.bCustomPageSize = 1;
-    return StoreString(pWd, &pWd->pCustomPageSizeCode, pSt->pValue, pSt->cchValue, FALSE);
+    return StoreString(pWd, &pWd->pCustomPageSizeCode, pSt->pText, pSt->cchValue, FALSE);
 }
 
 int HandleParamCustomPageSize(WorkingDescription* pWd, const Statement* pSt)
@@ -194,7 +194,7 @@ int HandleInvocation(WorkingDescription* pWd, const Statement* pSt)
     WOption* pOpt = FindOrCreateOption(pWd, pSt, wIndex);
     if (!pOpt)
         return PARSE_FAILED;
-    return StoreString(pWd, &pOpt->pInvocation, pSt->pValue, pSt->cchValue, FALSE);
+    return StoreString(pWd, &pOpt->pInvocation, pSt->pText, pSt->cchValue, FALSE);
 }
 
 template <const char* WOption::*Field>
@@ -203,7 +203,7 @@ int HandlePageSizeCode(WorkingDescription* pWd, const Statement* pSt)
     WOption* pOpt = FindOrCreateOption(pWd, pSt, PREDEF_PAGESIZE);
     if (!pOpt)
         return PARSE_FAILED;
-    return StoreString(pWd, &(pOpt->*Field), pSt->pValue, pSt->cchValue, FALSE);
+    return StoreString(pWd, &(pOpt->*Field), pSt->pText, pSt->cchValue, FALSE);
 }
 
 int HandleInputSlot(WorkingDescription* pWd, const Statement* pSt)
@@ -212,7 +212,7 @@ int HandleInputSlot(WorkingDescription* pWd, const Statement* pSt)
     if (!pOpt)
         return PARSE_FAILED;
     pOpt->bRequiresPageRegion = 1;
-    return StoreString(pWd, &pOpt->pInvocation, pSt->pValue, pSt->cchValue, FALSE);
+    return StoreString(pWd, &pOpt->pInvocation, pSt->pText, pSt->cchValue, FALSE);
 }
 
 int HandleRequiresPageRegion(WorkingDescription* pWd, const Statement* pSt)
@@ -241,7 +241,7 @@ int HandleResolutionCode(WorkingDescription* pWd, const Statement* pSt)
     WOption* pOpt = FindOrCreateOption(pWd, pSt, PREDEF_RESOLUTION);
     if (!pOpt)
         return PARSE_FAILED;
-    int iResult = StoreString(pWd, &(pOpt->*Field), pSt->pValue, pSt->cchValue, bHex);
+    int iResult = StoreString(pWd, &(pOpt->*Field), pSt->pText, pSt->cchValue, bHex);
     if (iResult == PARSE_OK)
         pWd->hdr.wResolutionKeyword = wKeywordKind;
     return iResult;
@@ -640,7 +640,7 @@ int HandleFont(WorkingDescription* pWd, const Statement* pSt)
         return PARSE_FAILED;
     pFont->pName = ArenaStrDup(&pWd->arena, pSt->szOption, pSt->cchOption);
     pFont->cchName = pSt->cchOption;
-    pFont->pValue = ArenaStrDup(&pWd->arena, pSt->pValue, pSt->cchValue);
+    pFont->pValue = ArenaStrDup(&pWd->arena, pSt->pText, pSt->cchValue);
     pFont->wFontNumber = wNumber;
     if (!pFont->pName || !pFont->pValue)
         return PARSE_FAILED;
@@ -669,50 +669,50 @@ const KeywordEntry g_aAllKeywords[100] = {
     {"Include", HandleIgnore, Row(G, QU, false, true)},
     {"ColorDevice", HandleBoolean<&PD::bColorDevice>, Row(G, U, false, false)},
     {"Protocols", HandleProtocols, Row(G, U, false, true)},
-    {"NickName", HandleText<&WD::pNickName, TRUE>, Row(G, QU, false, false)},
+    {"NickName", HandleText<&WD::pNickName, TRUE>, Row(G, QU, false, false) | KWF_IN_PLACE},
     {"LanguageLevel", HandleInteger<&PD::dwLanguageLevel>, Row(G, QU, false, false)},
     {"LanguageEncoding", HandleName<&PD::wLanguageEncoding, g_aEncodings, COUNT_OF(g_aEncodings)>,
      Row(G, U, false, false)},
     {"LanguageVersion", HandleLanguageVersion, Row(G, U, false, false)},
     {"TTRasterizer", HandleName<&PD::wTTRasterizer, g_aRasterizers, COUNT_OF(g_aRasterizers)>,
      Row(G, U, false, false)},
-    {"ExitServer", HandleText<&WD::pExitServer, FALSE>, Row(G, Q, false, false)},
-    {"Password", HandleText<&WD::pPassword, FALSE>, Row(G, Q, false, false)},
+    {"ExitServer", HandleText<&WD::pExitServer, FALSE>, Row(G, Q, false, false) | KWF_IN_PLACE},
+    {"Password", HandleText<&WD::pPassword, FALSE>, Row(G, Q, false, false) | KWF_IN_PLACE},
     {"SuggestedJobTimeout", HandleInteger<&PD::dwJobTimeout>, Row(G, QU, false, false)},
     {"SuggestedWaitTimeout", HandleInteger<&PD::dwWaitTimeout>, Row(G, QU, false, false)},
     {"PrintPSError", HandleBoolean<&PD::bPrintPSError>, Row(G, U, false, false)},
-    {"JCLBegin", HandleText<&WD::pJclBegin, TRUE>, Row(G, QU, false, false)},
-    {"JCLToPSInterpreter", HandleText<&WD::pJclToPs, TRUE>, Row(G, QU, false, false)},
-    {"JCLEnd", HandleText<&WD::pJclEnd, TRUE>, Row(G, QU, false, false)},
+    {"JCLBegin", HandleText<&WD::pJclBegin, TRUE>, Row(G, QU, false, false) | KWF_IN_PLACE},
+    {"JCLToPSInterpreter", HandleText<&WD::pJclToPs, TRUE>, Row(G, QU, false, false) | KWF_IN_PLACE},
+    {"JCLEnd", HandleText<&WD::pJclEnd, TRUE>, Row(G, QU, false, false) | KWF_IN_PLACE},
     {"LandscapeOrientation", HandleName<&PD::wLandscapeOrientation, g_aOrientations, COUNT_OF(g_aOrientations)>,
      Row(G, U, false, false)},
-    {"Font", HandleFont, Row(G, QU, true, false)},
-    {"CustomPageSize", HandleCustomPageSize, Row(G, Q, true, false)},
+    {"Font", HandleFont, Row(G, QU, true, false) | KWF_IN_PLACE},
+    {"CustomPageSize", HandleCustomPageSize, Row(G, Q, true, false) | KWF_IN_PLACE},
     {"ParamCustomPageSize", HandleParamCustomPageSize, Row(G, U, true, false)},
     {"MaxMediaWidth", HandleFixed<&PD::fxMaxMediaWidth>, Row(G, QU, false, false)},
     {"MaxMediaHeight", HandleFixed<&PD::fxMaxMediaHeight>, Row(G, QU, false, false)},
     {"HWMargins", HandleHWMargins, Row(G, U, false, false)},
-    {"PageSize", HandleInvocation<PREDEF_PAGESIZE>, Row(PREDEF_PAGESIZE, Q, true, false)},
+    {"PageSize", HandleInvocation<PREDEF_PAGESIZE>, Row(PREDEF_PAGESIZE, Q, true, false) | KWF_IN_PLACE},
     {"DefaultPageSize", HandleDefault, Row(G, U, false, false)},
-    {"PageRegion", HandlePageSizeCode<&WOption::pPageRegion>, Row(PREDEF_PAGESIZE, Q, true, false)},
+    {"PageRegion", HandlePageSizeCode<&WOption::pPageRegion>, Row(PREDEF_PAGESIZE, Q, true, false) | KWF_IN_PLACE},
     {"ImageableArea", HandleImageableArea<&WOption::imageableArea>, Row(PREDEF_PAGESIZE, Q, true, false)},
     {"PaperDimension", HandlePaperDimension, Row(PREDEF_PAGESIZE, Q, true, false)},
-    {"InputSlot", HandleInputSlot, Row(PREDEF_INPUTSLOT, Q, true, false)},
+    {"InputSlot", HandleInputSlot, Row(PREDEF_INPUTSLOT, Q, true, false) | KWF_IN_PLACE},
     {"DefaultInputSlot", HandleDefault, Row(G, U, false, false)},
     {"RequiresPageRegion", HandleRequiresPageRegion, Row(PREDEF_INPUTSLOT, U, true, false)},
-    {"Collate", HandleGenericOption, Row(G, Q, true, false)},
+    {"Collate", HandleGenericOption, Row(G, Q, true, false) | KWF_IN_PLACE},
     {"DefaultCollate", HandleDefault, Row(G, U, false, false)},
-    {"Duplex", HandleGenericOption, Row(G, Q, true, false)},
+    {"Duplex", HandleGenericOption, Row(G, Q, true, false) | KWF_IN_PLACE},
     {"DefaultDuplex", HandleDefault, Row(G, U, false, false)},
-    {"ManualFeed", HandleGenericOption, Row(G, Q, true, false)},
+    {"ManualFeed", HandleGenericOption, Row(G, Q, true, false) | KWF_IN_PLACE},
     {"DefaultManualFeed", HandleDefault, Row(G, U, false, false)},
-    {"Resolution", HandleResolutionCode<&WOption::pInvocation, 0, FALSE>, Row(PREDEF_RESOLUTION, Q, true, false)},
+    {"Resolution", HandleResolutionCode<&WOption::pInvocation, 0, FALSE>, Row(PREDEF_RESOLUTION, Q, true, false) | KWF_IN_PLACE},
     {"JCLResolution", HandleResolutionCode<&WOption::pJclResolution, 1, TRUE>,
-     Row(PREDEF_RESOLUTION, QU, true, false)},
+     Row(PREDEF_RESOLUTION, QU, true, false) | KWF_IN_PLACE},
     {"DefaultResolution", HandleDefault, Row(G, U, false, false)},
     {"DefaultJCLResolution", HandleDefaultJclResolution, Row(G, U, false, false)},
     {"SetResolution", HandleResolutionCode<&WOption::pSetResolution, 2, FALSE>,
-     Row(PREDEF_RESOLUTION, Q, true, false)},
+     Row(PREDEF_RESOLUTION, Q, true, false) | KWF_IN_PLACE},
     {"ScreenAngle", HandleFixed<&PD::fxScreenAngle>, Row(G, QU, false, false)},
     {"ScreenFreq", HandleFixed<&PD::fxScreenFreq>, Row(G, QU, false, false)},
     {"ResScreenAngle", HandleResolutionFixed<&WOption::fxScreenAngle>, Row(PREDEF_RESOLUTION, QU, true, false)},
@@ -733,36 +733,36 @@ const KeywordEntry g_aAllKeywords[100] = {
     {"End", HandleIgnore, Row(G, ANY, false, true)},
     {"JCLRes", HandleIgnore, Row(G, QU, true, false)},
     {"PrinterCaps", HandleInteger<&PD::dwPrinterCaps>, Row(G, QU, false, false)},
-    {"SleepMode", HandleText<&WD::pSleepMode, FALSE>, Row(G, QU, true, false)},
-    {"MediaType", HandleInvocation<PREDEF_MEDIATYPE>, Row(PREDEF_MEDIATYPE, Q, true, false)},
-    {"MultiplePage", HandleInvocation<PREDEF_MULTIPLEPAGE>, Row(PREDEF_MULTIPLEPAGE, Q, true, false)},
-    {"TonerSaveMode", HandleInvocation<PREDEF_TONERSAVEMODE>, Row(PREDEF_TONERSAVEMODE, Q, true, false)},
-    {"PageProtect", HandleInvocation<PREDEF_PAGEPROTECT>, Row(PREDEF_PAGEPROTECT, Q, true, false)},
-    {"HRC", HandleInvocation<PREDEF_HRC>, Row(PREDEF_HRC, Q, true, false)},
+    {"SleepMode", HandleText<&WD::pSleepMode, FALSE>, Row(G, QU, true, false) | KWF_IN_PLACE},
+    {"MediaType", HandleInvocation<PREDEF_MEDIATYPE>, Row(PREDEF_MEDIATYPE, Q, true, false) | KWF_IN_PLACE},
+    {"MultiplePage", HandleInvocation<PREDEF_MULTIPLEPAGE>, Row(PREDEF_MULTIPLEPAGE, Q, true, false) | KWF_IN_PLACE},
+    {"TonerSaveMode", HandleInvocation<PREDEF_TONERSAVEMODE>, Row(PREDEF_TONERSAVEMODE, Q, true, false) | KWF_IN_PLACE},
+    {"PageProtect", HandleInvocation<PREDEF_PAGEPROTECT>, Row(PREDEF_PAGEPROTECT, Q, true, false) | KWF_IN_PLACE},
+    {"HRC", HandleInvocation<PREDEF_HRC>, Row(PREDEF_HRC, Q, true, false) | KWF_IN_PLACE},
     {"DefaultMediaType", HandleDefault, Row(G, U, false, false)},
     {"DefaultMultiplePage", HandleDefault, Row(G, U, false, false)},
     {"DefaultTonerSaveMode", HandleDefault, Row(G, U, false, false)},
     {"DefaultPageProtect", HandleDefault, Row(G, U, false, false)},
     {"DefaultHRC", HandleDefault, Row(G, U, false, false)},
-    {"PageSizeL", HandlePageSizeCode<&WOption::pInvocationL>, Row(PREDEF_PAGESIZE, Q, true, false)},
+    {"PageSizeL", HandlePageSizeCode<&WOption::pInvocationL>, Row(PREDEF_PAGESIZE, Q, true, false) | KWF_IN_PLACE},
     {"DefaultPageSizeL", HandleDefault, Row(G, U, false, false)},
     {"ImageableAreaL", HandleImageableArea<&WOption::imageableAreaL>, Row(PREDEF_PAGESIZE, Q, true, false)},
     {"FileVersion", HandleFixed<&PD::fxFileVersion>, Row(G, QU, false, false)},
-    {"GraphicsMode", HandleInvocation<PREDEF_GRAPHICSMODE>, Row(PREDEF_GRAPHICSMODE, Q, true, false)},
+    {"GraphicsMode", HandleInvocation<PREDEF_GRAPHICSMODE>, Row(PREDEF_GRAPHICSMODE, Q, true, false) | KWF_IN_PLACE},
     {"DefaultGraphicsMode", HandleDefault, Row(G, U, false, false)},
     {"MacroSetting", HandleBoolean<&PD::bMacroSetting>, Row(G, U, false, false)},
     {"DefaultFontSetting", HandleBoolean<&PD::bDefaultFontSetting>, Row(G, U, false, false)},
-    {"Paper", HandleInvocation<PREDEF_PAPER>, Row(PREDEF_PAPER, Q, true, false)},
-    {"TTMODE", HandleInvocation<PREDEF_TTMODE>, Row(PREDEF_TTMODE, Q, true, false)},
+    {"Paper", HandleInvocation<PREDEF_PAPER>, Row(PREDEF_PAPER, Q, true, false) | KWF_IN_PLACE},
+    {"TTMODE", HandleInvocation<PREDEF_TTMODE>, Row(PREDEF_TTMODE, Q, true, false) | KWF_IN_PLACE},
     {"DefaultTTMODE", HandleDefault, Row(G, U, false, false)},
     {"CompMode1028", HandleBoolean<&PD::bCompMode1028>, Row(G, U, false, false)},
-    {"SaveMacro", HandleInvocation<PREDEF_SAVEMACRO>, Row(PREDEF_SAVEMACRO, Q, true, false)},
+    {"SaveMacro", HandleInvocation<PREDEF_SAVEMACRO>, Row(PREDEF_SAVEMACRO, Q, true, false) | KWF_IN_PLACE},
     {"ShowBiasVolt", HandleBoolean<&PD::bShowBiasVolt>, Row(G, U, false, false)},
     {"DefaultBiasVolt", HandleDefault, Row(G, U, false, false)},
-    {"BiasVolt", HandleInvocation<PREDEF_BIASVOLT>, Row(PREDEF_BIASVOLT, Q, true, false)},
+    {"BiasVolt", HandleInvocation<PREDEF_BIASVOLT>, Row(PREDEF_BIASVOLT, Q, true, false) | KWF_IN_PLACE},
     {"AddUMPD", HandleBoolean<&PD::bAddUmpd>, Row(G, U, false, false)},
     {"DefaultQuickPrintSetup", HandleDefaultFlag<DEFFLAG_QUICKPRINTSETUP>, Row(G, U, false, false)},
-    {"DefaultLanguage", HandleText<&WD::pDefaultLanguage, FALSE>, Row(G, U, false, false)},
+    {"DefaultLanguage", HandleText<&WD::pDefaultLanguage, FALSE>, Row(G, U, false, false) | KWF_IN_PLACE},
     {"GrayText", HandleDefaultFlag<DEFFLAG_GRAYTEXT>, Row(G, U, false, false)},
     {"DefaultMXMonitor", HandleDefaultFlag<DEFFLAG_MXMONITOR>, Row(G, U, false, false)},
     {"DefaultStatusMonitor", HandleDefaultFlag<DEFFLAG_STATUSMONITOR>, Row(G, U, false, false)},
@@ -868,7 +868,7 @@ int HandleGenericOption(WorkingDescription* pWd, const Statement* pSt)
     if (!pOpt)
         return PARSE_FAILED;
     BOOL bHex = (pFeature->wFlags & 0x0004) != 0;
-    return StoreString(pWd, &pOpt->pInvocation, pSt->pValue, pSt->cchValue, bHex);
+    return StoreString(pWd, &pOpt->pInvocation, pSt->pText, pSt->cchValue, bHex);
 }
 
 int HandleDefault(WorkingDescription* pWd, const Statement* pSt)

@@ -89,10 +89,11 @@ bool EnsureValueRoom(Statement* pSt, size_t cchNeed)
 // Whether a statement can reach a handler: the dispatcher ignores query
 // keywords and keywords outside the table. Without a description (the lexer
 // on its own) every statement is read in full.
-bool StatementWanted(DescriptionLexer* pLex, Statement* pSt, bool bSameAsLast)
+bool StatementWanted(DescriptionLexer* pLex, Statement* pSt, bool bSameAsLast, bool* pbInPlace)
 {
     const WorkingDescription* pWd = pLex->pWd;
     pSt->iRow = ROW_NOT_LOOKED_UP;
+    *pbInPlace = false;
     if (!pWd)
         return true;
     if (!pLex->pTable)
@@ -100,8 +101,10 @@ bool StatementWanted(DescriptionLexer* pLex, Statement* pSt, bool bSameAsLast)
     if (pSt->szKeyword[0] == '?')
         return false;
     if (const WFeature* pOpen = pWd->pOpenFeature) {
-        if (pSt->cchKeyword == pOpen->cchKeyword && memcmp(pSt->szKeyword, pOpen->pKeyword, pSt->cchKeyword) == 0)
+        if (pSt->cchKeyword == pOpen->cchKeyword && memcmp(pSt->szKeyword, pOpen->pKeyword, pSt->cchKeyword) == 0) {
+            *pbInPlace = true;  // an option of the open feature
             return true;
+        }
         if (pSt->cchKeyword == pOpen->cchKeyword + 7 && memcmp(pSt->szKeyword, "Default", 7) == 0 &&
             memcmp(pSt->szKeyword + 7, pOpen->pKeyword, pOpen->cchKeyword) == 0)
             return true;
@@ -115,13 +118,11 @@ bool StatementWanted(DescriptionLexer* pLex, Statement* pSt, bool bSameAsLast)
         pLex->dwHashLast = pSt->dwHash;
         pLex->iRowLast = pSt->iRow;
     }
-    return pSt->iRow < pLex->cRows && pLex->pTable[pSt->iRow].pfnHandler;
-}
-
-// Whether the row's handler reads the value where it stands in the text.
-inline bool ReadsInPlace(const DescriptionLexer* pLex, DWORD iRow)
-{
-    return iRow < pLex->cRows && (pLex->pTable[iRow].dwFlags & KWF_IN_PLACE) != 0;
+    if (pSt->iRow >= pLex->cRows)
+        return false;
+    const KeywordEntry& row = pLex->pTable[pSt->iRow];
+    *pbInPlace = (row.dwFlags & KWF_IN_PLACE) != 0;
+    return row.pfnHandler != nullptr;
 }
 
 // Up to the first line end or '/', eight bytes at a time.
@@ -325,8 +326,9 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
 
     // 4. The value. Statements no handler will see are only read past; rows
     // whose handler reads the text in place get no copy.
-    bool bCollect = StatementWanted(pLex, pSt, bSameAsLast);
-    bool bCopy = bCollect && !ReadsInPlace(pLex, pSt->iRow);
+    bool bInPlace;
+    bool bCollect = StatementWanted(pLex, pSt, bSameAsLast, &bInPlace);
+    bool bCopy = bCollect && !bInPlace;
     READ(c);
     while (Is(c, CC_BLANK))
         READ(c);
