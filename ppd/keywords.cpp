@@ -544,6 +544,18 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
     return PARSE_OK;
 }
 
+// A word of a value as a name: the key leaves out a leading '*'.
+inline void SetWord(NameRef* pWord, const char* pStart, size_t cch, const char* pLimit)
+{
+    pWord->p = pStart;
+    pWord->cch = DWORD(cch);
+    bool bStar = cch && *pStart == '*';
+    const char* pName = pStart + bStar;
+    size_t cchName = cch - bStar;
+    pWord->qwHead = pLimit - pName >= 8 ? NameHead8(pName, cchName) : NameHead(pName, cchName);
+    pWord->dwHash = NameHashFrom(pWord->qwHead, pName, cchName);
+}
+
 // The words of a value in the text end at a blank, a tab, a zero byte (which
 // ends the value) or the end of the value. The text is readable up to pLimit
 // (at or after pEnd).
@@ -571,17 +583,47 @@ found:
 #endif
     if (p > pEnd)
         p = pEnd;
-    pWord->p = pStart;
-    pWord->cch = DWORD(p - pStart);
+    SetWord(pWord, pStart, size_t(p - pStart), pLimit);
     if (p < pEnd && *p == 0)
         p = pEnd;  // nothing after a zero byte counts
     *pp = p;
-    bool bStar = pWord->cch && *pStart == '*';
-    const char* pName = pWord->p + bStar;
-    size_t cchName = pWord->cch - bStar;
-    pWord->qwHead = pLimit - pName >= 8 ? NameHead8(pName, cchName) : NameHead(pName, cchName);
-    pWord->dwHash = NameHashFrom(pWord->qwHead, pName, cchName);
     return pWord->cch != 0;
+}
+
+// The first four words of a value of up to 64 bytes, as NextWordIn finds
+// them, from one mask of its blanks; -1 when the value is longer or the text
+// ends too close behind it.
+int FirstWordsShort(const char* p, size_t cchValue, const char* pLimit, NameRef aWords[4])
+{
+#ifdef SCAN_SSE2
+    if (cchValue > 64 || pLimit - p < 64)
+        return -1;
+    uint64_t qwBlank = 0, qwZero = 0;
+    for (int k = 0; k < 4; ++k) {
+        __m128i x = Load16(p + 16 * k);
+        qwBlank |= uint64_t(Match16(x, ' ') | Match16(x, '\t')) << (16 * k);
+        qwZero |= uint64_t(Match16(x, 0)) << (16 * k);
+    }
+    size_t cch = cchValue;
+    if (qwZero && size_t(__builtin_ctzll(qwZero)) < cch)
+        cch = size_t(__builtin_ctzll(qwZero));  // a zero byte ends the value
+    uint64_t qwWord = ~qwBlank & (cch == 64 ? ~uint64_t(0) : (uint64_t(1) << cch) - 1);
+    int cWords = 0;
+    while (qwWord && cWords < 4) {
+        size_t iStart = size_t(__builtin_ctzll(qwWord));
+        uint64_t qwAfter = ~(qwWord >> iStart);
+        size_t cchWord = qwAfter ? size_t(__builtin_ctzll(qwAfter)) : 64 - iStart;
+        SetWord(&aWords[cWords++], p + iStart, cchWord, pLimit);
+        qwWord = iStart + cchWord >= 64 ? 0 : qwWord & (~uint64_t(0) << (iStart + cchWord));
+    }
+    return cWords;
+#else
+    (void)p;
+    (void)cchValue;
+    (void)pLimit;
+    (void)aWords;
+    return -1;
+#endif
 }
 
 // First feature, an optional first option (a word not starting with '*'),
@@ -593,9 +635,12 @@ int HandleUIConstraints(WorkingDescription* pWd, const Statement* pSt)
     const char* p = pSt->pText;
     const char* pEnd = p + pSt->cchValue;
     NameRef aWords[4];
-    int cWords = 0;
-    while (cWords < 4 && NextWordIn(&p, pEnd, pSt->pTextEnd, &aWords[cWords]))
-        ++cWords;
+    int cWords = FirstWordsShort(p, pSt->cchValue, pSt->pTextEnd, aWords);
+    if (cWords < 0) {
+        cWords = 0;
+        while (cWords < 4 && NextWordIn(&p, pEnd, pSt->pTextEnd, &aWords[cWords]))
+            ++cWords;
+    }
     if (cWords == 0)
         return PARSE_SKIPPED;
     int i = 0;

@@ -294,6 +294,45 @@ TEST(Handlers, GenericFeaturesAndJobLanguageFeatures)
     EXPECT_EQ(Str(p.get(), OptionAt(p.get(), pStapler, 1)->pTranslation), "<zz>") << "bad hex kept as written";
 }
 
+// Constraint words are found the same way whatever the value's length and
+// wherever the statement stands in the file.
+TEST(Compaction, ConstraintWordsDoNotDependOnValueLengthOrPosition)
+{
+    const std::string features =
+        "*OpenUI *PageSize: PickOne\n*PageSize A4: \"a\"\n*PageSize Letter: \"l\"\n*CloseUI: *PageSize\n"
+        "*OpenUI *Duplex: PickOne\n*Duplex None: \"n\"\n*Duplex DuplexTumble: \"t\"\n*CloseUI: *Duplex\n";
+    struct Case {
+        std::string value;
+        std::vector<int> expected;  // feature1, option1, feature2, option2; empty: no entry
+    } aCases[] = {
+        {"*PageSize Letter *Duplex", {0, 1, 1, 255}},
+        {" \t*PageSize\tLetter  *Duplex   DuplexTumble", {0, 1, 1, 1}},
+        {"*Duplex *PageSize A4 more words here", {1, 255, 0, 0}},
+        {std::string("*PageSize Let\0ter *Duplex", 25), {}},
+        {std::string("*Duplex None *PageSize\0 A4", 27), {1, 0, 0, 255}},
+    };
+    for (const Case& c : aCases) {
+        for (size_t cchValue : {c.value.size(), size_t(63), size_t(64), size_t(65), size_t(90)}) {
+            if (cchValue < c.value.size())
+                continue;
+            std::string line = "*UIConstraints: " + c.value + std::string(cchValue - c.value.size(), ' ') + "\n";
+            for (bool bLast : {false, true}) {
+                std::string text = bLast ? features + line : line + features + std::string(100, '\n');
+                DescPtr p = BuildText(text);
+                ASSERT_TRUE(p);
+                const BpdArrayHead* pCons = BpdAt<BpdArrayHead>(p.get(), p->pConstraints);
+                ASSERT_TRUE(pCons);
+                std::vector<int> got;
+                if (pCons->wCount) {
+                    const ConstraintEntry* pC = reinterpret_cast<const ConstraintEntry*>(pCons + 1);
+                    got = {pC->sFeature1, pC->sOption1, pC->sFeature2, pC->sOption2};
+                }
+                EXPECT_EQ(got, c.expected) << "value length " << cchValue << (bLast ? " at the end" : "");
+            }
+        }
+    }
+}
+
 TEST(Compaction, OrderDependenciesAndConstraintsBecomeArrays)
 {
     DescPtr p = BuildText(
