@@ -462,6 +462,70 @@ int Dispatch(WorkingDescription* pWd, ParseState* pPs, DescriptionLexer* pLex)
     return iResult;
 }
 
+// Constraint statements are half of the statements of many description
+// files. A statement that starts with exactly "*UIConstraints:" and has a
+// plain value is read and handled here in one step, with the outcome the
+// lexer and the dispatcher would give it; anything else (a quoted, empty or
+// symbol value, a constraint feature left open, the end of the text) goes the
+// general way. False when the statement was not taken.
+bool ReadConstraintStatement(DescriptionLexer* pLex, WorkingDescription* pWd, ParseState* pPs, int* piResult)
+{
+    static const char kStart[] = "*UIConstraints:";
+    const size_t cchStart = sizeof(kStart) - 1;
+    const BYTE* p = pLex->p;
+    const BYTE* const pEnd = pLex->pEnd;
+    while (p < pEnd && (*p == '\n' || *p == '\r'))
+        ++p;
+    if (size_t(pEnd - p) <= cchStart || !SameBytes(p, kStart, cchStart))
+        return false;
+    if (!pLex->pTable)
+        pLex->pTable = KeywordTable(&pLex->cRows);
+    if (pLex->iConstraintRow == 0) {
+        DWORD iRow = FindKeywordRow(kStart + 1, DWORD(cchStart - 2), KeywordHash(kStart + 1, cchStart - 2));
+        bool bUsable = iRow < pLex->cRows && pLex->pTable[iRow].pfnHandler &&
+                       (pLex->pTable[iRow].dwFlags & (KWF_IN_PLACE | KWF_REPEAT | KWF_OPTION)) ==
+                           (KWF_IN_PLACE | KWF_REPEAT);
+        pLex->iConstraintRow = bUsable ? iRow + 1 : ROW_NOT_LOOKED_UP;
+    }
+    if (pLex->iConstraintRow == ROW_NOT_LOOKED_UP)
+        return false;
+    if (const WFeature* pOpen = pWd->pOpenFeature)
+        if (pOpen->cchKeyword == cchStart - 2 && memcmp(pOpen->pKeyword, kStart + 1, cchStart - 2) == 0)
+            return false;  // its options (OpenUI does not open table keywords today)
+    const BYTE* pStart = p + cchStart;
+    while (pStart < pEnd && (*pStart == ' ' || *pStart == '\t'))
+        ++pStart;
+    if (pStart == pEnd || *pStart == '"' || *pStart == '^')
+        return false;
+    const BYTE* q = SkipValueText(pStart, pEnd);
+    if (q == pStart || q == pEnd)
+        return false;
+    const BYTE* pLineEnd = *q != '/' ? q : FindLineEnd(q, pEnd);
+    if (!pLineEnd)
+        return false;
+
+    Statement* pSt = &pPs->st;
+    DWORD iRow = pLex->iConstraintRow - 1;
+    memcpy(pSt->szKeyword, kStart + 1, cchStart - 2);
+    pSt->szKeyword[cchStart - 2] = 0;
+    pSt->cchKeyword = DWORD(cchStart - 2);
+    pSt->cchOption = 0;
+    pSt->szOption[0] = 0;
+    pSt->cchTranslation = 0;
+    pSt->szTranslation[0] = 0;
+    pSt->pValue[0] = 0;
+    pSt->pText = reinterpret_cast<const char*>(pStart);
+    pSt->pTextEnd = reinterpret_cast<const char*>(pEnd);
+    pSt->cchValue = size_t(q - pStart);
+    pSt->iValueKind = VALUE_UNQUOTED;
+    pSt->iRow = iRow;
+    pLex->p = pLineEnd + 1;
+    *piResult = pLex->pTable[iRow].pfnHandler(pWd, pSt);
+    if (*piResult == PARSE_OK)
+        pPs->abSeen[iRow] = 1;
+    return true;
+}
+
 void ApplyHeaderDefaults(WorkingDescription* pWd)
 {
     PrinterDescription& h = pWd->hdr;
@@ -582,6 +646,8 @@ WorkingDescription* ParseText(const BYTE* pData, size_t cbData, const char16_t* 
     lex.pWd = pWd;
     int iResult;
     do {
+        if (ReadConstraintStatement(&lex, pWd, pPs, &iResult))
+            continue;
         iResult = LexStatement(&lex, &pPs->st);
         if (iResult == PARSE_OK)
             iResult = Dispatch(pWd, pPs, &lex);

@@ -212,6 +212,7 @@ struct DescriptionLexer {
     DWORD iRowLast;
     const struct KeywordEntry* pTable;  // this build's table, fetched on first use
     DWORD cRows;
+    DWORD iConstraintRow;  // the constraint row + 1; 0 not looked up, ROW_NOT_LOOKED_UP unusable
 };
 BOOL InitStatement(Statement* pSt);  // FALSE when out of memory
 void FreeStatement(Statement* pSt);

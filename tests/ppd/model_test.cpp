@@ -333,6 +333,41 @@ TEST(Compaction, ConstraintWordsDoNotDependOnValueLengthOrPosition)
     }
 }
 
+// Constraint statements in every form the reader meets: only plain values
+// become entries.
+TEST(Compaction, ConstraintStatementsOfEveryForm)
+{
+    const std::string features =
+        "*OpenUI *PageSize: PickOne\n*PageSize A4: \"a\"\n*PageSize Letter: \"l\"\n*CloseUI: *PageSize\n"
+        "*OpenUI *Duplex: PickOne\n*Duplex None: \"n\"\n*Duplex DuplexTumble: \"t\"\n*CloseUI: *Duplex\n";
+    struct Case {
+        const char* pszName;
+        std::string text;  // after the features
+        int cEntries;
+    } aCases[] = {
+        {"plain", "*UIConstraints: *PageSize A4 *Duplex\n", 1},
+        {"CR LF and blank lines", "\r\n\r\n*UIConstraints:\t*PageSize A4 *Duplex\r\n", 1},
+        {"quoted", "*UIConstraints: \"*PageSize A4 *Duplex\"\n", 0},
+        {"empty", "*UIConstraints:   \n*UIConstraints:\n", 0},
+        {"symbol", "*UIConstraints: ^Constraints\n", 0},
+        {"translation part", "*UIConstraints: *PageSize A4 *Duplex/junk *More\n", 1},
+        {"blank before the colon", "*UIConstraints : *PageSize A4 *Duplex\n", 1},
+        {"no line end", "*UIConstraints: *PageSize A4 *Duplex", 0},
+        {"OpenUI of the keyword itself (opens nothing)",
+         "*OpenUI *UIConstraints: PickOne\n*UIConstraints: *PageSize A4 *Duplex\n*UIConstraints On: \"x\"\n"
+         "*CloseUI: *UIConstraints\n*UIConstraints: *Duplex *PageSize\n",
+         2},
+    };
+    for (const Case& c : aCases) {
+        DescPtr p = BuildText(features + c.text);
+        ASSERT_TRUE(p) << c.pszName;
+        const BpdArrayHead* pCons = BpdAt<BpdArrayHead>(p.get(), p->pConstraints);
+        ASSERT_TRUE(pCons) << c.pszName;
+        EXPECT_EQ(pCons->wCount, c.cEntries) << c.pszName;
+        EXPECT_EQ(p->wDocFeatureCount, 2u) << c.pszName;
+    }
+}
+
 TEST(Compaction, OrderDependenciesAndConstraintsBecomeArrays)
 {
     DescPtr p = BuildText(
