@@ -316,9 +316,7 @@ bool Reorder(WorkingDescription* pWd)
     DWORD iPos = 0;
     for (WFeature* p = pDoc; p; p = p->pNext) {
         p->iPos = iPos++;
-        uint64_t qwHead = NameHead(p->pKeyword, p->cchKeyword);
-        if (WNameSlot* pSlot = FindNamedSlot(pWd, nullptr, p->pKeyword, p->cchKeyword,
-                                             NameHashFrom(qwHead, p->pKeyword, p->cchKeyword), qwHead))
+        if (WNameSlot* pSlot = FindNamedSlot(pWd, nullptr, NameOf(p->pKeyword, p->cchKeyword, true)))
             pSlot->iPos = p->iPos;
     }
     pWd->hdr.wDocFeatureCount = WORD(cDoc);

@@ -459,8 +459,10 @@ constexpr WordEnds g_wordEnds = MakeWordEnds();
 // may be read.
 void SetNameKey(NameRef* pName, const char* p, size_t cch, bool b8)
 {
-    pName->qwHead = b8 ? NameHead8(p, cch) : NameHead(p, cch);
-    pName->dwHash = NameHashFrom(pName->qwHead, p, cch);
+    NameRef key = NameOf(p, cch, b8);
+    pName->dwHash = key.dwHash;
+    pName->qwHead = key.qwHead;
+    pName->qwTail = key.qwTail;
 }
 
 // Blank-separated words of a terminated value (an arena copy). The hash of a
@@ -499,7 +501,7 @@ NameRef OptionName(NameRef w)
     return w;
 }
 
-const NameRef kNoName = {nullptr, 0, 0, 0};
+const NameRef kNoName = {nullptr, 0, 0, 0, 0};
 
 int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
 {
@@ -547,13 +549,11 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
 // A word of a value as a name: the key leaves out a leading '*'.
 inline void SetWord(NameRef* pWord, const char* pStart, size_t cch, const char* pLimit)
 {
-    pWord->p = pStart;
-    pWord->cch = DWORD(cch);
     bool bStar = cch && *pStart == '*';
     const char* pName = pStart + bStar;
-    size_t cchName = cch - bStar;
-    pWord->qwHead = pLimit - pName >= 8 ? NameHead8(pName, cchName) : NameHead(pName, cchName);
-    pWord->dwHash = NameHashFrom(pWord->qwHead, pName, cchName);
+    *pWord = NameOf(pName, cch - bStar, pLimit - pName >= 8);
+    pWord->p = pStart;  // the key leaves the star out; Starless drops it from the text
+    pWord->cch = DWORD(cch);
 }
 
 // The words of a value in the text end at a blank, a tab, a zero byte (which

@@ -74,8 +74,8 @@ bool AddNamed(WorkingDescription* pWd, const void* pOwner, const char* pKeyword,
                 InsertNamed(&grown, idx.aSlots[i]);
         idx = grown;  // the old table stays in the arena
     }
-    uint64_t qwHead = NameHead8(pKeyword, cch);  // arena text: 8 bytes readable
-    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, NameHashFrom(qwHead, pKeyword, cch), qwHead, pItem, iPos});
+    NameRef name = NameOf(pKeyword, cch, true);  // arena text: 8 bytes readable
+    return InsertNamed(&idx, WNameSlot{pOwner, pKeyword, cch, name.dwHash, name.qwHead, name.qwTail, pItem, iPos});
 }
 
 }  // namespace
@@ -103,8 +103,7 @@ WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* 
         cbOption = row.cbOption;
         wUiType = row.wUiType;
     }
-    uint64_t qwHead = NameHead(pszKeyword, cch);
-    if (void* pFound = FindNamed(pWd, nullptr, pszKeyword, cch, NameHashFrom(qwHead, pszKeyword, cch), qwHead))
+    if (void* pFound = FindNamed(pWd, nullptr, NameOf(pszKeyword, cch, false)))
         return static_cast<WFeature*>(pFound);
 
     WFeature* pNew = static_cast<WFeature*>(ArenaAlloc(&pWd->arena, sizeof(WFeature)));
@@ -169,9 +168,8 @@ WOption* FindOrCreateOptionOf(WorkingDescription* pWd, WFeature* pFeature, const
     // order: the option found or made last is tried before the index.
     WOption* pFound = pFeature->pCursor;
     if (!pFound || pFound->cchKeyword != pSt->cchOption || !SameBytes(pFound->pKeyword, pSt->szOption, pSt->cchOption)) {
-        uint64_t qwHead = NameHead8(pSt->szOption, pSt->cchOption);  // in a buffer of 41 bytes
-        pFound = static_cast<WOption*>(FindNamed(pWd, pFeature, pSt->szOption, pSt->cchOption,
-                                                 NameHashFrom(qwHead, pSt->szOption, pSt->cchOption), qwHead));
+        // The option keyword is in a buffer of 41 bytes: 8 bytes readable.
+        pFound = static_cast<WOption*>(FindNamed(pWd, pFeature, NameOf(pSt->szOption, pSt->cchOption, true)));
     }
     if (pFound) {
         pFeature->pCursor = pFound;

@@ -154,9 +154,30 @@ inline const BYTE* SkipValueText(const BYTE* q, const BYTE* pEnd)
     return q;
 }
 
+// Copies a keyword of n <= KEYWORD_CAPACITY bytes and terminates it: one
+// fixed-size copy when the text has the bytes, which the compiler does inline.
+inline void CopyName(char (&szTo)[KEYWORD_CAPACITY + 1], const BYTE* pFrom, size_t n, const BYTE* pEnd)
+{
+    if (size_t(pEnd - pFrom) >= KEYWORD_CAPACITY)
+        memcpy(szTo, pFrom, KEYWORD_CAPACITY);
+    else
+        memcpy(szTo, pFrom, n);
+    szTo[n] = 0;
+}
+
 // The first line end at or after p, or null.
 inline const BYTE* FindLineEnd(const BYTE* p, const BYTE* pEnd)
 {
+#ifdef SCAN_SSE2
+    // Lines are short: sixteen bytes at a time for the first line end.
+    while (pEnd - p >= 16) {
+        __m128i x = Load16(p);
+        unsigned m = Match16(x, '\r') | Match16(x, '\n');
+        if (m)
+            return p + __builtin_ctz(m);
+        p += 16;
+    }
+#endif
     const BYTE* pLf = static_cast<const BYTE*>(memchr(p, '\n', size_t(pEnd - p)));
     const BYTE* pLimit = pLf ? pLf : pEnd;
     const BYTE* pCr = static_cast<const BYTE*>(memchr(p, '\r', size_t(pLimit - p)));
@@ -254,8 +275,7 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
                 pLex->p = pEnd;
                 return PARSE_EOF;
             }
-            memcpy(pSt->szKeyword, pStart, n);
-            pSt->szKeyword[n] = 0;
+            CopyName(pSt->szKeyword, pStart, n, pEnd);
             pSt->cchKeyword = n;
             pSt->dwHash = h;
         }
@@ -289,8 +309,7 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
             pLex->p = pEnd;
             return PARSE_EOF;
         }
-        memcpy(pSt->szOption, pStart, n);
-        pSt->szOption[n] = 0;
+        CopyName(pSt->szOption, pStart, n, pEnd);
         pSt->cchOption = n;
         c = *q;
         p = q + 1;

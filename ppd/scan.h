@@ -70,24 +70,23 @@ inline uint64_t NameHead8(const char* p, size_t cch)
     return NameHead(p, cch);
 }
 
-// Hash of a name from its length, its head and its last eight bytes: names
-// are short and every index compares the text after the hash.
-inline uint32_t NameHashFrom(uint64_t qwHead, const char* p, size_t cch)
+// The last eight bytes of a name longer than eight bytes, else 0: with the
+// head and the length it identifies names of up to 16 bytes.
+inline uint64_t NameTail(const char* p, size_t cch)
 {
-    uint64_t b = cch >= 8 ? Load8(p + cch - 8) : 0;
-    uint64_t h = (qwHead * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ cch;
+    return cch > 8 ? Load8(p + cch - 8) : 0;
+}
+
+inline uint32_t NameHashFrom(uint64_t qwHead, uint64_t qwTail, size_t cch)
+{
+    uint64_t h = (qwHead * 0x9E3779B97F4A7C15ull) ^ (qwTail * 0xC2B2AE3D27D4EB4Full) ^ cch;
     return uint32_t(h ^ (h >> 32));
 }
 
-inline uint32_t NameHashOf(const char* p, size_t cch)
+// Whether two names with equal lengths, heads and tails are equal.
+inline bool SameMiddle(const char* a, const char* b, size_t cch)
 {
-    return NameHashFrom(NameHead(p, cch), p, cch);
-}
-
-// Whether two names with equal lengths and heads are equal.
-inline bool SameTail(const char* a, const char* b, size_t cch)
-{
-    return cch <= 8 || SameBytes(a + 8, b + 8, cch - 8);
+    return cch <= 16 || SameBytes(a + 8, b + 8, cch - 16);
 }
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

@@ -105,9 +105,21 @@ struct WFont {
 struct NameRef {
     const char* p;  // not terminated
     DWORD cch;
-    DWORD dwHash;     // NameHashOf(p, cch)
+    DWORD dwHash;     // NameHashFrom(qwHead, qwTail, cch)
     uint64_t qwHead;  // NameHead(p, cch)
+    uint64_t qwTail;  // NameTail(p, cch)
 };
+// The name of cch bytes at p; b8 when eight bytes from p may be read.
+inline NameRef NameOf(const char* p, size_t cch, bool b8)
+{
+    NameRef n;
+    n.p = p;
+    n.cch = DWORD(cch);
+    n.qwHead = b8 ? NameHead8(p, cch) : NameHead(p, cch);
+    n.qwTail = NameTail(p, cch);
+    n.dwHash = NameHashFrom(n.qwHead, n.qwTail, cch);
+    return n;
+}
 
 struct WOrderDep {
     WOrderDep* pNext;
@@ -131,8 +143,9 @@ struct WNameSlot {
     const void* pOwner;  // null for features, else the option's feature
     const char* pKeyword;  // null: empty slot
     DWORD cchKeyword;
-    DWORD dwHash;  // NameHashOf the keyword
-    uint64_t qwHead;  // NameHead of the keyword
+    DWORD dwHash;     // as in NameRef
+    uint64_t qwHead;
+    uint64_t qwTail;
     void* pItem;
     DWORD iPos;  // the item's position (features: set at compaction)
 };
@@ -280,18 +293,13 @@ int StoreString(WorkingDescription* pWd, const char** ppField, const char* psz, 
 BOOL MatchWord(const char* psz, const char* pszWord);
 
 WFeature* FindOrCreateFeature(WorkingDescription* pWd, WORD wIndex, const char* pszKeyword, size_t cch);
-// The feature or option named so (an option: pOwner is its feature), or null.
-inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch,
-                                DWORD dwHash, uint64_t qwHead);
-inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch, DWORD dwHash,
-                       uint64_t qwHead)
+// The slot of the feature or option named so (an option: pOwner is its
+// feature), or null.
+inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const NameRef& name);
+inline void* FindNamed(const WorkingDescription* pWd, const void* pOwner, const NameRef& name)
 {
-    WNameSlot* pSlot = FindNamedSlot(pWd, pOwner, p, cch, dwHash, qwHead);
+    WNameSlot* pSlot = FindNamedSlot(pWd, pOwner, name);
     return pSlot ? pSlot->pItem : nullptr;
-}
-inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const NameRef& name)
-{
-    return FindNamedSlot(pWd, pOwner, name.p, name.cch, name.dwHash, name.qwHead);
 }
 // Null when out of memory (or the statement has no option keyword).
 WOption* FindOrCreateOption(WorkingDescription* pWd, const Statement* pSt, WORD wIndex);
@@ -325,18 +333,17 @@ inline size_t NameSlotOf(const WNameIndex& idx, const void* pOwner, DWORD dwHash
     return size_t(h) & idx.mask;
 }
 
-inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const char* p, size_t cch,
-                                DWORD dwHash, uint64_t qwHead)
+inline WNameSlot* FindNamedSlot(const WorkingDescription* pWd, const void* pOwner, const NameRef& name)
 {
     const WNameIndex& idx = pWd->names;
     if (!idx.aSlots)
         return nullptr;
-    for (size_t i = NameSlotOf(idx, pOwner, dwHash);; i = (i + 1) & idx.mask) {
+    for (size_t i = NameSlotOf(idx, pOwner, name.dwHash);; i = (i + 1) & idx.mask) {
         WNameSlot& s = idx.aSlots[i];
         if (!s.pKeyword)
             return nullptr;
-        if (s.dwHash == dwHash && s.qwHead == qwHead && s.pOwner == pOwner && s.cchKeyword == cch &&
-            SameTail(s.pKeyword, p, cch))
+        if (s.dwHash == name.dwHash && s.qwHead == name.qwHead && s.qwTail == name.qwTail && s.pOwner == pOwner &&
+            s.cchKeyword == name.cch && SameMiddle(s.pKeyword, name.p, name.cch))
             return &s;
     }
 }
