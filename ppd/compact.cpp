@@ -15,6 +15,11 @@ const uint64_t kMaxBlock = 0x7FFFFFFF;
 struct Emitter {
     BYTE* pBlock;   // null in the sizing pass
     uint64_t cb;    // bytes laid out so far
+    // Lengths of the strings in the order the walk puts them: measured in the
+    // sizing pass, used again in the copy pass (both walks are the same).
+    size_t* pLengths;  // null: measure in both passes
+    size_t cLengths;
+    size_t iLength;
 };
 
 inline uint64_t Pad4(uint64_t cb)
@@ -42,7 +47,15 @@ BpdRef PutString(Emitter* pE, const char* psz)
 {
     if (!psz)
         return 0;
-    size_t cch = strlen(psz);
+    size_t cch;
+    size_t i = pE->iLength++;
+    if (i < pE->cLengths && pE->pBlock) {
+        cch = pE->pLengths[i];
+    } else {
+        cch = strlen(psz);
+        if (i < pE->cLengths)
+            pE->pLengths[i] = cch;
+    }
     BpdRef off = Reserve(pE, cch + 1);
     if (pE->pBlock && pE->cb <= kMaxBlock)
         memcpy(pE->pBlock + off, psz, cch);
@@ -346,14 +359,19 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd)
     if (pWd->hdr.fxMaxMediaWidth == 0 && pWd->hdr.fxMaxMediaHeight == 0)
         pWd->hdr.bCustomPageSize = 0;
 
-    Emitter sizing = {nullptr, 0};
+    // At most nine header strings, two a feature or font and five an option.
+    size_t cStrings = 9 + 2 * size_t(pWd->cFeatures) + 2 * size_t(pWd->cFonts);
+    for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext)
+        cStrings += 5 * size_t(pF->cOptions);
+    size_t* pLengths = static_cast<size_t*>(ArenaAllocRaw(&pWd->arena, cStrings * sizeof(size_t)));
+    Emitter sizing = {nullptr, 0, pLengths, pLengths ? cStrings : 0, 0};
     Lay(&sizing, pWd);
     if (sizing.cb > kMaxBlock)
         return nullptr;
     BYTE* pBlock = static_cast<BYTE*>(PlatGlobalAlloc(size_t(sizing.cb)));
     if (!pBlock)
         return nullptr;
-    Emitter copy = {pBlock, 0};
+    Emitter copy = {pBlock, 0, pLengths, sizing.cLengths, 0};
     Lay(&copy, pWd);
     return reinterpret_cast<PrinterDescription*>(pBlock);
 }

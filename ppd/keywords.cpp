@@ -484,21 +484,19 @@ bool NextWord(const char** pp, NameRef* pWord)
 }
 
 // A feature keyword: the leading '*' is not part of the name (nor of the hash).
-NameRef Starless(NameRef w)
+inline void DropStar(NameRef* pWord)
 {
-    if (w.cch && *w.p == '*') {
-        ++w.p;
-        --w.cch;
+    if (pWord->cch && *pWord->p == '*') {
+        ++pWord->p;
+        --pWord->cch;
     }
-    return w;
 }
 
-// An option word as a name: its hash includes every character.
-NameRef OptionName(NameRef w)
+// An option word as a name: its key takes in every character.
+inline void KeyAsOption(NameRef* pWord)
 {
-    if (w.cch && *w.p == '*')
-        SetNameKey(&w, w.p, w.cch, false);
-    return w;
+    if (pWord->cch && *pWord->p == '*')
+        SetNameKey(pWord, pWord->p, pWord->cch, false);
 }
 
 const NameRef kNoName = {nullptr, 0, 0, 0, 0};
@@ -519,8 +517,8 @@ int HandleOrderDependency(WorkingDescription* pWd, const Statement* pSt)
     NextWord(&p, &feature);
     if (!NextWord(&p, &option))
         option = kNoName;
-    feature = Starless(feature);
-    option = OptionName(option);
+    DropStar(&feature);
+    KeyAsOption(&option);
     if (feature.cch == 0)
         return PARSE_SKIPPED;
 
@@ -552,7 +550,7 @@ inline void SetWord(NameRef* pWord, const char* pStart, size_t cch, const char* 
     bool bStar = cch && *pStart == '*';
     const char* pName = pStart + bStar;
     *pWord = NameOf(pName, cch - bStar, pLimit - pName >= 8);
-    pWord->p = pStart;  // the key leaves the star out; Starless drops it from the text
+    pWord->p = pStart;  // the key leaves the star out; DropStar drops it from the text
     pWord->cch = DWORD(cch);
 }
 
@@ -643,26 +641,31 @@ int HandleUIConstraints(WorkingDescription* pWd, const Statement* pSt)
     }
     if (cWords == 0)
         return PARSE_SKIPPED;
-    int i = 0;
-    NameRef feature1 = Starless(aWords[i++]);
-    NameRef option1 = kNoName;
+    // Words: feature1 [option1] feature2 [option2].
+    NameRef* pFeature1 = &aWords[0];
+    NameRef* pOption1 = nullptr;
+    int i = 1;
     if (i < cWords && aWords[i].p[0] != '*')
-        option1 = aWords[i++];
+        pOption1 = &aWords[i++];
     if (i >= cWords)
         return PARSE_SKIPPED;
-    NameRef feature2 = Starless(aWords[i++]);
-    NameRef option2 = i < cWords ? OptionName(aWords[i]) : kNoName;
-    if (feature1.cch == 0 || feature2.cch == 0)
+    NameRef* pFeature2 = &aWords[i++];
+    NameRef* pOption2 = i < cWords ? &aWords[i] : nullptr;
+    DropStar(pFeature1);
+    DropStar(pFeature2);
+    if (pFeature1->cch == 0 || pFeature2->cch == 0)
         return PARSE_SKIPPED;
+    if (pOption2)
+        KeyAsOption(pOption2);
 
     WConstraint* pC = static_cast<WConstraint*>(ArenaAllocRaw(&pWd->arena, sizeof(WConstraint)));
     if (!pC)
         return PARSE_FAILED;
     pC->pNext = nullptr;
-    pC->feature1 = feature1;
-    pC->option1 = option1;
-    pC->feature2 = feature2;
-    pC->option2 = option2;
+    pC->feature1 = *pFeature1;
+    pC->option1 = pOption1 ? *pOption1 : kNoName;
+    pC->feature2 = *pFeature2;
+    pC->option2 = pOption2 ? *pOption2 : kNoName;
     if (pWd->pLastConstraint)
         pWd->pLastConstraint->pNext = pC;
     else
@@ -821,6 +824,9 @@ const KeywordEntry g_aAllKeywords[100] = {
 struct KeywordIndex {
     KeywordEntry aRows[100];
     DWORD cRows;
+    // One bit a keyword hash falls on: most keywords of a description file are
+    // not in the table, and a clear bit says so without probing the buckets.
+    uint64_t aqwFilter[64];
     struct Bucket {
         DWORD dwHash;
         DWORD iRow;
@@ -829,6 +835,11 @@ struct KeywordIndex {
 };
 
 KeywordIndex g_index;
+
+inline DWORD FilterBit(DWORD dwHash)
+{
+    return (dwHash ^ (dwHash >> 12) ^ (dwHash >> 24)) & 4095;
+}
 
 const KeywordIndex* BuildIndex()
 {
@@ -855,6 +866,8 @@ const KeywordIndex* BuildIndex()
         g_index.aBuckets[iBucket].dwHash = dwHash;
         g_index.aBuckets[iBucket].iRow = i;
         g_index.aBuckets[iBucket].cch = DWORD(strlen(psz));
+        DWORD iBit = FilterBit(dwHash);
+        g_index.aqwFilter[iBit >> 6] |= uint64_t(1) << (iBit & 63);
     }
     return &g_index;
 }
@@ -886,6 +899,9 @@ const KeywordEntry* KeywordTable(DWORD* pcRows)
 DWORD FindKeywordRow(const char* pszKeyword, DWORD cchKeyword, DWORD dwHash)
 {
     const KeywordIndex& idx = Index();
+    DWORD iBit = FilterBit(dwHash);
+    if (!(idx.aqwFilter[iBit >> 6] & (uint64_t(1) << (iBit & 63))))
+        return idx.cRows;
     DWORD iBucket = dwHash % 127;
     for (DWORD cProbes = 0; cProbes < 127; ++cProbes) {
         const KeywordIndex::Bucket& b = idx.aBuckets[iBucket];
