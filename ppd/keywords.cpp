@@ -455,8 +455,8 @@ constexpr WordEnds MakeWordEnds()
 }
 constexpr WordEnds g_wordEnds = MakeWordEnds();
 
-// The hash and head of a name's text (p, cch); b8 when eight bytes from p
-// may be read.
+// The key (hash, head, tail) of a name's text (p, cch); b8 when eight bytes
+// from p may be read.
 void SetNameKey(NameRef* pName, const char* p, size_t cch, bool b8)
 {
     NameRef key = NameOf(p, cch, b8);

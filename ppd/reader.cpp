@@ -65,7 +65,6 @@ inline bool Is(BYTE c, BYTE cls)
     return (g_aCharClass[c] & cls) != 0;
 }
 
-
 // Grows the value buffer so it holds cchNeed characters and a terminator.
 bool EnsureValueRoom(Statement* pSt, size_t cchNeed)
 {
@@ -125,7 +124,7 @@ bool StatementWanted(DescriptionLexer* pLex, Statement* pSt, bool bSameAsLast, b
     return row.pfnHandler != nullptr;
 }
 
-// Up to the first line end or '/', eight bytes at a time.
+// Up to the first line end or '/', sixteen or eight bytes at a time.
 inline const BYTE* SkipValueText(const BYTE* q, const BYTE* pEnd)
 {
 #ifdef SCAN_SSE2
