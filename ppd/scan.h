@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// DRV_NO_SIMD builds the portable scans only (the paths of targets without
+// SSE2, such as the i686 build), so they can be tested on any machine.
+#if defined(__SSE2__) && !defined(DRV_NO_SIMD)
 #include <emmintrin.h>
 #define SCAN_SSE2 1
 #endif

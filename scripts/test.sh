@@ -1,9 +1,10 @@
 #!/bin/bash
-# Installs what is missing, builds the native, windows-x64 and windows-x86
-# presets and runs the native and windows-x64 tests (Windows programs under
-# wine64 with one wineserver for the run, GUI tests one at a time under an
-# Xvfb started here). Exits non-zero on any failure; the last line is
-# "N passed, N failed" (a failed build counts as one failure).
+# Installs what is missing, builds the native, native-portable, windows-x64
+# and windows-x86 presets and runs the native, native-portable and windows-x64
+# tests (Windows programs under wine64 with one wineserver for the run, GUI
+# tests one at a time under an Xvfb started here). Exits non-zero on any
+# failure; the last line is "N passed, N failed" (a failed build counts as one
+# failure).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -85,13 +86,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-native_ok=0; win64_ok=0
+native_ok=0; win64_ok=0; portable_ok=0
 build native && native_ok=1
+build native-portable && portable_ok=1
 build windows-x64 && win64_ok=1
 build windows-x86
 
 if [ $native_ok = 1 ]; then
   run_tests native --preset native -j "$JOBS"
+fi
+if [ $portable_ok = 1 ]; then
+  run_tests native-portable --preset native-portable -j "$JOBS"
 fi
 if [ $win64_ok = 1 ]; then
   if start_xvfb; then
