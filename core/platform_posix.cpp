@@ -82,19 +82,41 @@ int CopyOut(const std::u16string& s, char16_t* pBuf, int cchBuf)
 const off_t kReadLimit = 1024 * 1024;
 char g_readMarker;
 
-BOOL ReadWholeFile(int fd, size_t cbFile, PlatFileView* pView)
+// Reads up to cb bytes: fewer only at the end of the file. -1 on a read error.
+ssize_t ReadUpTo(int fd, BYTE* pBuf, size_t cb)
 {
-    BYTE* pBuf = static_cast<BYTE*>(malloc(cbFile));
     size_t cbRead = 0;
-    while (pBuf && cbRead < cbFile) {
-        ssize_t n = read(fd, pBuf + cbRead, cbFile - cbRead);
+    while (cbRead < cb) {
+        ssize_t n = read(fd, pBuf + cbRead, cb - cbRead);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
+            return -1;
+        if (n == 0)
             break;
         cbRead += size_t(n);
     }
-    if (!pBuf || cbRead != cbFile) {  // the file shrank under us
+    return ssize_t(cbRead);
+}
+
+// Opens a regular file for reading; -1 when it cannot be opened or is no
+// regular file.
+int OpenRegularFile(const char16_t* pszPath, struct stat* pSt)
+{
+    int fd = open(NativePath(pszPath).c_str(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, pSt) != 0 || !S_ISREG(pSt->st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+BOOL ReadWholeFile(int fd, size_t cbFile, PlatFileView* pView)
+{
+    BYTE* pBuf = static_cast<BYTE*>(malloc(cbFile));
+    if (!pBuf || ReadUpTo(fd, pBuf, cbFile) != ssize_t(cbFile)) {  // the file shrank under us
         free(pBuf);
         return FALSE;
     }
@@ -111,14 +133,10 @@ BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
     pView->pData = nullptr;
     pView->cbData = 0;
     pView->pImpl = nullptr;
-    int fd = open(NativePath(pszPath).c_str(), O_RDONLY);
+    struct stat st;
+    int fd = OpenRegularFile(pszPath, &st);
     if (fd < 0)
         return FALSE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return FALSE;
-    }
     if (st.st_size == 0) {
         close(fd);
         static const BYTE kEmpty = 0;
@@ -143,29 +161,15 @@ BOOL PlatMapFile(const char16_t* pszPath, PlatFileView* pView)
 BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, size_t* pcbRead)
 {
     *pcbRead = 0;
-    int fd = open(NativePath(pszPath).c_str(), O_RDONLY);
+    struct stat st;
+    int fd = OpenRegularFile(pszPath, &st);
     if (fd < 0)
         return FALSE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return FALSE;
-    }
-    size_t cbRead = 0;
-    while (cbRead < cbBuffer) {
-        ssize_t n = read(fd, static_cast<BYTE*>(pBuffer) + cbRead, cbBuffer - cbRead);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return FALSE;
-        }
-        if (n == 0)
-            break;
-        cbRead += size_t(n);
-    }
+    ssize_t cbRead = ReadUpTo(fd, static_cast<BYTE*>(pBuffer), cbBuffer);
     close(fd);
-    *pcbRead = cbRead;
+    if (cbRead < 0)
+        return FALSE;
+    *pcbRead = size_t(cbRead);
     return TRUE;
 }
 
