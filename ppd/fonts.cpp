@@ -1,6 +1,7 @@
 // Resident fonts of the printer family: font numbers 1-80, in families of
 // regular, bold, italic and bold italic where the family has all four.
 #include <cstring>
+#include <string>
 
 #include "ppd/working.h"
 
@@ -37,14 +38,6 @@ struct FontIndex {
     BYTE aSlot[256];
 };
 
-constexpr DWORD FontHash(const char* psz)
-{
-    DWORD dw = 0;
-    for (const char* p = psz; *p; ++p)
-        dw = (dw << 1) ^ BYTE(*p);
-    return dw;
-}
-
 constexpr DWORD FirstSlot(DWORD dwHash)
 {
     return (dwHash ^ (dwHash >> 8) ^ (dwHash >> 16)) & 255;
@@ -54,7 +47,7 @@ constexpr FontIndex MakeFontIndex()
 {
     FontIndex x{};
     for (int i = 0; i < RESIDENT_FONT_COUNT; ++i) {
-        x.aHash[i] = FontHash(g_apszResidentFonts[i]);
+        x.aHash[i] = KeywordHash(g_apszResidentFonts[i], std::char_traits<char>::length(g_apszResidentFonts[i]));
         DWORD iSlot = FirstSlot(x.aHash[i]);
         while (x.aSlot[iSlot])
             iSlot = (iSlot + 1) & 255;
@@ -69,9 +62,7 @@ constexpr FontIndex g_fontIndex = MakeFontIndex();
 
 WORD ResidentFontNumber(const char* pszName)
 {
-    DWORD dwHash = 0;
-    for (const char* p = pszName; *p; ++p)
-        dwHash = (dwHash << 1) ^ BYTE(*p);
+    DWORD dwHash = KeywordHash(pszName, strlen(pszName));
     for (DWORD iSlot = FirstSlot(dwHash);; iSlot = (iSlot + 1) & 255) {
         BYTE bNumber = g_fontIndex.aSlot[iSlot];
         if (!bNumber)

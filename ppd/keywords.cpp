@@ -881,14 +881,6 @@ const KeywordIndex& Index()
 
 }  // namespace
 
-DWORD KeywordHash(const char* psz, size_t cch)
-{
-    DWORD h = 0;
-    for (size_t i = 0; i < cch; ++i)
-        h = (h << 1) ^ BYTE(psz[i]);
-    return h;
-}
-
 const KeywordEntry* KeywordTable(DWORD* pcRows)
 {
     const KeywordIndex& idx = Index();

@@ -26,14 +26,6 @@ const PredefinedFeatureRow g_aPredefinedFeatures[PREDEF_COUNT] = {
 
 namespace {
 
-constexpr size_t TextLength(const char* psz)
-{
-    size_t n = 0;
-    while (psz[n])
-        ++n;
-    return n;
-}
-
 // Keyword lengths of the predefined features.
 struct PredefinedLengths {
     size_t a[PREDEF_COUNT];
@@ -43,7 +35,7 @@ PredefinedLengths MakePredefinedLengths()
 {
     PredefinedLengths x{};
     for (WORD i = 0; i < PREDEF_COUNT; ++i)
-        x.a[i] = TextLength(g_aPredefinedFeatures[i].pszKeyword);
+        x.a[i] = strlen(g_aPredefinedFeatures[i].pszKeyword);
     return x;
 }
 

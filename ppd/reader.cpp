@@ -153,6 +153,21 @@ inline const BYTE* SkipValueText(const BYTE* q, const BYTE* pEnd)
     return q;
 }
 
+// The end of a main or option keyword (characters of class cls) starting at
+// pStart: PARSE_FAILED one character past the capacity, PARSE_EOF when the
+// text ends inside it, else PARSE_OK with *pq at the character after it.
+inline int ScanName(const BYTE* pStart, const BYTE* pEnd, BYTE cls, const BYTE** pq)
+{
+    const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
+    const BYTE* q = pStart;
+    while (q < pLimit && Is(*q, cls))
+        ++q;
+    *pq = q;
+    if (size_t(q - pStart) > KEYWORD_CAPACITY)
+        return PARSE_FAILED;
+    return q == pEnd ? PARSE_EOF : PARSE_OK;
+}
+
 // Copies a keyword of n <= KEYWORD_CAPACITY bytes and terminates it: one
 // fixed-size copy when the text has the bytes, which the compiler does inline.
 inline void CopyName(char (&szTo)[KEYWORD_CAPACITY + 1], const BYTE* pFrom, size_t n, const BYTE* pEnd)
@@ -261,22 +276,17 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
             pSt->dwHash = pLex->dwHashLast;
             q = pStart + cchLast;
         } else {
-            const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
-            DWORD h = 0;
-            while (q < pLimit && Is(*q, CC_KEYWORD)) {
-                h = (h << 1) ^ *q;
-                ++q;
-            }
-            DWORD n = DWORD(q - pStart);
-            if (n > KEYWORD_CAPACITY)
+            int iScan = ScanName(pStart, pEnd, CC_KEYWORD, &q);
+            if (iScan == PARSE_FAILED)
                 FAIL(PARSE_FAILED);
-            if (q == pEnd) {
+            if (iScan == PARSE_EOF) {
                 pLex->p = pEnd;
                 return PARSE_EOF;
             }
+            DWORD n = DWORD(q - pStart);
             CopyName(pSt->szKeyword, pStart, n, pEnd);
             pSt->cchKeyword = n;
-            pSt->dwHash = h;
+            pSt->dwHash = KeywordHash(pSt->szKeyword, n);
         }
         c = *q;
         p = q + 1;
@@ -297,17 +307,15 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
     if (c != ':') {
         // The option runs from c on; one character past the capacity fails.
         const BYTE* pStart = p - 1;
-        const BYTE* pLimit = pEnd - pStart > KEYWORD_CAPACITY + 1 ? pStart + KEYWORD_CAPACITY + 1 : pEnd;
-        const BYTE* q = pStart;
-        while (q < pLimit && Is(*q, CC_OPTION))
-            ++q;
-        DWORD n = DWORD(q - pStart);
-        if (n > KEYWORD_CAPACITY)
+        const BYTE* q;
+        int iScan = ScanName(pStart, pEnd, CC_OPTION, &q);
+        if (iScan == PARSE_FAILED)
             FAIL(PARSE_FAILED);
-        if (q == pEnd) {
+        if (iScan == PARSE_EOF) {
             pLex->p = pEnd;
             return PARSE_EOF;
         }
+        DWORD n = DWORD(q - pStart);
         CopyName(pSt->szOption, pStart, n, pEnd);
         pSt->cchOption = n;
         c = *q;

@@ -253,7 +253,13 @@ const KeywordEntry* KeywordTable(DWORD* pcRows);
 // Row number of a keyword, or the row count when absent. Builds the index
 // on first use (thread-safe).
 DWORD FindKeywordRow(const char* pszKeyword, DWORD cchKeyword, DWORD dwHash);
-DWORD KeywordHash(const char* psz, size_t cch);
+constexpr DWORD KeywordHash(const char* psz, size_t cch)
+{
+    DWORD h = 0;
+    for (size_t i = 0; i < cch; ++i)
+        h = (h << 1) ^ BYTE(psz[i]);
+    return h;
+}
 
 // Handlers the dispatcher calls for the open generic feature.
 int HandleGenericOption(WorkingDescription* pWd, const Statement* pSt);

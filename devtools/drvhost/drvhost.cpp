@@ -243,7 +243,7 @@ int Report(const Driver& d, HANDLE h, const std::wstring& name)
         const wchar_t* pszName;
     } scalars[] = {
         {DC_FIELDS, L"Fields (hex follows)"}, {DC_DUPLEX, L"Duplex"},       {DC_SIZE, L"Record size"},
-        {DC_EXTRA, L"Private size"},          {DC_VERSION, L"Spec version"}, {DC_DRIVER, L"Driver version"},
+        {DC_EXTRA, L"Private size"},          {DC_VERSION, L"DEVMODE version"}, {DC_DRIVER, L"Driver version"},
         {DC_TRUETYPE, L"TrueType"},           {DC_ORIENTATION, L"Landscape angle"}, {DC_COPIES, L"Copies"},
         {DC_BINADJUST, L"Bin adjust"},        {DC_COLLATE, L"Collate"},     {DC_PRINTRATE, L"Print rate"},
         {DC_PRINTRATEUNIT, L"Print rate unit"}, {DC_PRINTRATEPPM, L"Pages per minute"}, {DC_STAPLE, L"Staple"},
