@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "entry/spooler_entry.h"
+
 namespace {
 
 const wchar_t kDriverDll[] = L"VLN7U03A.DLL";
@@ -27,27 +29,9 @@ const wchar_t kDriverName[] = L"TARSEN VL-N700K";
 const wchar_t kSamplePrinter[] = L"TARSEN VL-N700K (sample)";
 const int kPaperNameChars = 64;
 const int kBinNameChars = 24;
-const DWORD kRecordSize = 2848;
-
-struct QueryBlock {  // the spooler's DevQueryPrintEx block
-    WORD cbSize;
-    WORD wLevel;
-    HANDLE hPrinter;
-    DEVMODEW* pDevMode;
-    wchar_t* pszErrorStr;
-    DWORD cchErrorStr;
-    DWORD cchNeeded;
-};
-
-struct CreateDcPre {  // DOCEVENT_CREATEDCPRE
-    wchar_t* pszDriver;
-    wchar_t* pszDevice;
-    DEVMODEW* pdm;
-    BOOL bIC;
-};
 
 typedef DWORD(WINAPI* PFN_CAPS)(HANDLE, PWSTR, WORD, void*, DEVMODEW*);
-typedef BOOL(WINAPI* PFN_QUERY)(QueryBlock*);
+typedef BOOL(WINAPI* PFN_QUERY)(DevQueryPrintInfo*);
 typedef BOOL(WINAPI* PFN_CONVERT)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
 typedef int(WINAPI* PFN_DOCEVENT)(HANDLE, HDC, int, ULONG, PVOID, ULONG, PVOID);
 
@@ -172,8 +156,8 @@ bool LoadDriver(Driver* pDriver)
 // The driver's default record for the printer.
 bool DriverDefaults(const Driver& driver, const std::wstring& name, std::vector<BYTE>* pRecord)
 {
-    pRecord->assign(kRecordSize, 0);
-    LONG cb = static_cast<LONG>(kRecordSize);
+    pRecord->assign(JS_TOTAL_SIZE, 0);
+    LONG cb = static_cast<LONG>(JS_TOTAL_SIZE);
     if (!driver.pfnConvert(const_cast<wchar_t*>(name.c_str()), nullptr,
                            reinterpret_cast<DEVMODEW*>(pRecord->data()), &cb, 4 /* driver default */)) {
         std::fwprintf(stderr, L"drvhost: DrvConvertDevMode(driver default) failed\n");
@@ -326,7 +310,7 @@ int Query(const Driver& d, HANDLE h, const std::wstring& name, const wchar_t* ps
         pdm->dmFields |= DM_COPIES;
     }
     wchar_t szReason[256] = {};
-    QueryBlock block = {sizeof(QueryBlock), 1, h, pdm, szReason, 256, 0};
+    DevQueryPrintInfo block = {sizeof(DevQueryPrintInfo), 1, h, pdm, szReason, 256, 0};
     BOOL bPrints = d.pfnQuery(&block);
     std::wprintf(L"Paper %d, source %d, copies %d: %ls\n", pdm->dmPaperSize, pdm->dmDefaultSource, pdm->dmCopies,
                  bPrints ? L"can print" : L"refused");
@@ -375,7 +359,7 @@ int DocEvent(const Driver& d, HANDLE h, const std::wstring& name)
     if (!DriverDefaults(d, name, &record))
         return 1;
     DEVMODEW* pdm = reinterpret_cast<DEVMODEW*>(record.data());
-    CreateDcPre pre = {const_cast<wchar_t*>(kDriverName), const_cast<wchar_t*>(name.c_str()), pdm, FALSE};
+    DOCEVENT_CREATEDCPRE pre = {const_cast<wchar_t*>(kDriverName), const_cast<wchar_t*>(name.c_str()), pdm, FALSE};
     DEVMODEW* pdmOut = nullptr;
     struct Step {
         int iEsc;
