@@ -3,6 +3,8 @@
 #ifndef RES_RESOURCE_H
 #define RES_RESOURCE_H
 
+#include "dialog_ids.h"
+
 // Numbers that name string ids for pages that show one text per language set:
 // a page loads id + 1000 x the device settings' string-set index.
 #define IDS_STRING_SET_STRIDE           1000
