@@ -7,6 +7,7 @@
 //   drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]
 //   drvhost [--printer NAME] defaults
 //   drvhost [--printer NAME] docevent
+//   drvhost templates --screenshots DIR [--build A|B]
 #include <windows.h>
 #include <winspool.h>
 #include <winddiui.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/drvhost/templates.h"
 #include "entry/spooler_entry.h"
 
 namespace {
@@ -386,6 +388,7 @@ void Usage()
                   L"       drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]\n"
                   L"       drvhost [--printer NAME] defaults\n"
                   L"       drvhost [--printer NAME] docevent\n"
+                  L"       drvhost templates --screenshots DIR [--build A|B]\n"
                   L"Without --printer the bundled sample printer is used (installed on first use).\n");
 }
 
@@ -398,6 +401,7 @@ int wmain(int argc, wchar_t** argv)
     const wchar_t* pszCommand = nullptr;
     const wchar_t *pszPaper = nullptr, *pszSource = nullptr;
     int iCopies = 0;
+    const wchar_t *pszShotDir = nullptr, *pszBuild = L"A";
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
         bool bHasValue = i + 1 < argc;
@@ -416,6 +420,10 @@ int wmain(int argc, wchar_t** argv)
                 return 2;
             }
             iCopies = static_cast<int>(l);
+        } else if (arg == L"--screenshots" && bHasValue) {
+            pszShotDir = argv[++i];
+        } else if (arg == L"--build" && bHasValue) {
+            pszBuild = argv[++i];
         } else if (!pszCommand && arg.size() && arg[0] != L'-') {
             pszCommand = argv[i];
         } else {
@@ -425,6 +433,17 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     std::wstring command = pszCommand ? pszCommand : L"";
+    if (command == L"templates") {
+        if (!pszShotDir) {
+            std::fwprintf(stderr, L"drvhost: templates needs --screenshots DIR\n");
+            return 2;
+        }
+        return TemplateScreenshots(pszShotDir, pszBuild, ProgramDir());
+    }
+    if (pszShotDir) {
+        std::fwprintf(stderr, L"drvhost: --screenshots and --build belong to the templates command\n");
+        return 2;
+    }
     if (command != L"report" && command != L"query" && command != L"defaults" && command != L"docevent") {
         if (pszCommand)
             std::fwprintf(stderr, L"drvhost: unknown command \"%ls\"\n", pszCommand);
