@@ -109,6 +109,8 @@
 #define IDC_ADV_PANEL_BUTTON_FIRST      191     // one icon button per panel, 191-196
 #define IDC_ADV_PANEL_BUTTON_LAST       196
 #define IDC_ADV_CAPTION_WINDOW          197     // the icon buttons' caption
+#define IDC_ADV_TOP_SEPARATOR           198     // under the panel buttons
+#define IDC_ADV_BOTTOM_SEPARATOR        199     // over the sheet buttons
 
 // Print Quality panel (229-252).
 #define IDC_PQ_FRAME                    229

@@ -4,14 +4,18 @@
 // and the layout: each control inside the dialog with a 7-unit margin, no
 // two visible controls on top of each other (a group box or a frame may
 // hold others; the Advanced page's panels share one place, see
-// tests/support/dialog_layers.cpp), and every text inside its control at
-// 96 and at 120 dpi. The templates are created hidden, with the control
+// tests/support/dialog_layers.cpp), every text inside its control at 96
+// and at 120 dpi, and access keys that do not repeat among the controls
+// shown together. The templates are created hidden, with the control
 // classes registered by loading the build's driver DLL.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -151,6 +155,8 @@ const ControlCase kControls[] = {
     {IDD_PAGE_ADVANCED, IDC_ADV_PANEL_BUTTON_FIRST + 4, kDrawn, WS_TABSTOP, L"&5", kBothBuilds},
     {IDD_PAGE_ADVANCED, IDC_ADV_PANEL_BUTTON_LAST, kDrawn, WS_TABSTOP, L"&6", kBothBuilds},
     {IDD_PAGE_ADVANCED, IDC_ADV_CAPTION_WINDOW, kText, 0, nullptr, kBothBuilds},
+    {IDD_PAGE_ADVANCED, IDC_ADV_TOP_SEPARATOR, kDrawn, kDisabled, nullptr, kBothBuilds},
+    {IDD_PAGE_ADVANCED, IDC_ADV_BOTTOM_SEPARATOR, kDrawn, kDisabled, nullptr, kBothBuilds},
     {IDD_PAGE_ADVANCED, IDC_PAGE_DEFAULT, kPush, 0, nullptr, kBothBuilds},
     // Print Quality.
     {IDD_PAGE_ADVANCED, IDC_PQ_FRAME, kDrawn, kDisabled, nullptr, kBothBuilds},
@@ -1035,17 +1041,15 @@ TEST_P(BuiltTemplates, EveryControlHasItsClassStylesAndText) {
     const std::wstring spin = Wide(g_build.szSpinClass);
     const std::wstring caption = Wide(g_build.szCaptionClass);
     const std::wstring picture = Wide(g_build.szPictureClass);
-    WORD wLoaded = 0;
-    CreatedTemplate* pCreated = nullptr;
-    std::vector<CreatedTemplate*> all;
+    std::map<WORD, std::unique_ptr<CreatedTemplate>> created;
     for (const ControlCase& c : kControls) {
         if (!InBuild(c.builds)) continue;
-        if (c.wTemplate != wLoaded) {
-            pCreated = new CreatedTemplate;
-            all.push_back(pCreated);
+        std::unique_ptr<CreatedTemplate>& pCreated = created[c.wTemplate];
+        if (!pCreated) {
+            pCreated.reset(new CreatedTemplate);
             std::string why;
-            ASSERT_TRUE(CreateFromLibrary(m_hModule, c.wTemplate, pCreated, &why)) << "template " << c.wTemplate << ": " << why;
-            wLoaded = c.wTemplate;
+            ASSERT_TRUE(CreateFromLibrary(m_hModule, c.wTemplate, pCreated.get(), &why))
+                << "template " << c.wTemplate << ": " << why;
         }
         const TemplateItem* pItem = FindItem(pCreated->parsed, c.wId);
         if (!pItem) {
@@ -1083,7 +1087,6 @@ TEST_P(BuiltTemplates, EveryControlHasItsClassStylesAndText) {
             EXPECT_EQ(Narrow(pItem->text), Narrow(c.pszText)) << Where(c.wTemplate, c.wId);
         }
     }
-    for (CreatedTemplate* p : all) delete p;
 }
 
 TEST_P(BuiltTemplates, ControlsKeepTheMarginAndDoNotOverlap) {
@@ -1158,6 +1161,70 @@ TEST_P(BuiltTemplates, TextsFitTheirControlsAt96And120Dpi) {
             if (scale.bOwnsFont) DeleteObject(scale.hFont);
     }
     ReleaseDC(nullptr, hdc);
+}
+
+// The access key of a caption: the character after the first single "&".
+wchar_t AccessKey(const TemplateItem& item) {
+    bool bStatic = SameText(item.className, L"Static");
+    if (!bStatic && !SameText(item.className, L"Button")) return 0;
+    if (bStatic && (item.dwStyle & SS_NOPREFIX)) return 0;
+    const std::wstring& text = item.text;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return static_cast<wchar_t>(towupper(text[i + 1]));
+    }
+    return 0;
+}
+
+// Pairs whose texts, as given for the product, share an access key.
+struct KeyClash {
+    WORD wTemplate;
+    WORD wIdA, wIdB;
+};
+const KeyClash kKnownClashes[] = {
+    {IDD_PAGE_ADVANCED, IDC_PQ_ZP1200, IDC_PQ_600},  // "Z&P 1200" and "600 d&pi"
+};
+
+bool KnownClash(WORD wTemplate, WORD wIdA, WORD wIdB) {
+    for (const KeyClash& k : kKnownClashes) {
+        if (k.wTemplate == wTemplate && ((k.wIdA == wIdA && k.wIdB == wIdB) || (k.wIdA == wIdB && k.wIdB == wIdA)))
+            return true;
+    }
+    return false;
+}
+
+TEST_P(BuiltTemplates, AccessKeysAreUniqueAmongControlsShownTogether) {
+    for (const TemplateCase& c : kTemplates) {
+        if (!InBuild(c.builds)) continue;
+        HRSRC hInfo = FindResourceW(m_hModule, MAKEINTRESOURCEW(c.wId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+        ASSERT_NE(hInfo, nullptr) << "template " << c.wId;
+        ParsedTemplate parsed;
+        ASSERT_TRUE(ParseTemplate(static_cast<const BYTE*>(LockResource(LoadResource(m_hModule, hInfo))),
+                                  SizeofResource(m_hModule, hInfo), &parsed))
+            << "template " << c.wId;
+        // The pages hide the buttons the sheet has itself.
+        auto shown = [&](const TemplateItem& item) {
+            bool bSheetButton = item.wId == IDOK || item.wId == IDCANCEL || item.wId == IDC_PAGE_HELP ||
+                                item.wId == IDC_PAGE_ABOUT;
+            return (item.dwStyle & WS_VISIBLE) && !(c.bPage && bSheetButton);
+        };
+        for (size_t i = 0; i < parsed.items.size(); ++i) {
+            const TemplateItem& a = parsed.items[i];
+            wchar_t chKey = AccessKey(a);
+            if (!chKey || !shown(a)) continue;
+            for (size_t j = i + 1; j < parsed.items.size(); ++j) {
+                const TemplateItem& b = parsed.items[j];
+                if (AccessKey(b) != chKey || !shown(b)) continue;
+                if (!DialogLayersShownTogether(c.wId, a.wId, b.wId) || KnownClash(c.wId, a.wId, b.wId)) continue;
+                ADD_FAILURE() << "template " << c.wId << ": controls " << a.wId << " and " << b.wId
+                              << " share the access key " << static_cast<char>(chKey);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BuiltTemplates,
