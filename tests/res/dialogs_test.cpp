@@ -1157,6 +1157,17 @@ TEST_P(BuiltTemplates, TextsFitTheirControlsAt96And120Dpi) {
                     ADD_FAILURE() << Where(r.wTemplate, r.wId) << " run-time text \"" << Narrow(text) << "\" " << why;
             }
         }
+        // Build B's Support page shows its two hidden texts one after the
+        // other in the description box.
+        const TemplateItem* pBox = FindItem(created.parsed, IDC_SUP_DESCRIPTION);
+        const TemplateItem* pFirst = FindItem(created.parsed, IDC_SUP_DESCRIPTION_TEXT1);
+        const TemplateItem* pSecond = FindItem(created.parsed, IDC_SUP_DESCRIPTION_TEXT2);
+        if (c.wId == IDD_PAGE_SUPPORT && pBox && pFirst && pSecond) {
+            for (const Scale& scale : scales) {
+                if (!TextFits(hdc, scale, *pBox, pFirst->text + pSecond->text, &why))
+                    ADD_FAILURE() << Where(c.wId, pBox->wId) << " description " << why;
+            }
+        }
         for (const Scale& scale : scales)
             if (scale.bOwnsFont) DeleteObject(scale.hFont);
     }
