@@ -1238,6 +1238,53 @@ TEST_P(BuiltTemplates, AccessKeysAreUniqueAmongControlsShownTogether) {
     }
 }
 
+bool IsRadio(const TemplateItem& item) {
+    DWORD dwType = item.dwStyle & BS_TYPEMASK;
+    return SameText(item.className, L"Button") && (dwType == BS_AUTORADIOBUTTON || dwType == BS_RADIOBUTTON);
+}
+
+// A control the arrow keys can reach: visible, enabled, not a text, a
+// group box or a drawn frame.
+bool TakesFocus(const TemplateItem& item) {
+    if (!(item.dwStyle & WS_VISIBLE) || (item.dwStyle & WS_DISABLED)) return false;
+    if (SameText(item.className, L"Static")) return false;
+    DWORD dwType = item.dwStyle & BS_TYPEMASK;
+    return !SameText(item.className, L"Button") || dwType != BS_GROUPBOX;
+}
+
+// The arrow keys move within a group (from a WS_GROUP control to the next);
+// a group that holds radio buttons must hold nothing else that takes the
+// focus, or the arrows walk out of the choice.
+TEST_P(BuiltTemplates, RadioButtonGroupsHoldOnlyTheirChoices) {
+    for (const TemplateCase& c : kTemplates) {
+        if (!InBuild(c.builds)) continue;
+        HRSRC hInfo = FindResourceW(m_hModule, MAKEINTRESOURCEW(c.wId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+        ASSERT_NE(hInfo, nullptr) << "template " << c.wId;
+        ParsedTemplate parsed;
+        ASSERT_TRUE(ParseTemplate(static_cast<const BYTE*>(LockResource(LoadResource(m_hModule, hInfo))),
+                                  SizeofResource(m_hModule, hInfo), &parsed))
+            << "template " << c.wId;
+        size_t iStart = 0;
+        while (iStart < parsed.items.size()) {
+            size_t iEnd = iStart + 1;
+            while (iEnd < parsed.items.size() && !(parsed.items[iEnd].dwStyle & WS_GROUP)) ++iEnd;
+            for (size_t i = iStart; i < iEnd; ++i) {
+                const TemplateItem& radio = parsed.items[i];
+                if (!IsRadio(radio)) continue;
+                for (size_t j = iStart; j < iEnd; ++j) {
+                    const TemplateItem& other = parsed.items[j];
+                    if (IsRadio(other) || !TakesFocus(other)) continue;
+                    if (!DialogLayersShownTogether(c.wId, radio.wId, other.wId)) continue;
+                    ADD_FAILURE() << "template " << c.wId << ": control " << other.wId
+                                  << " is in the radio group of " << radio.wId;
+                }
+                break;
+            }
+            iStart = iEnd;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Libraries, BuiltTemplates,
                          ::testing::Values(LibraryCase{"driver", false}, LibraryCase{"resource_library", true}));
 
