@@ -165,8 +165,9 @@ BOOL CheckInstalledOptions(DevQueryPrintInfo* pInfo, JobSettings* pJob, const Pr
         BYTE bSel = pJob->priv.bFeatureSel[i];
         if (bSel == OPTION_NONE)
             continue;
-        if (CheckConstraints(pDesc, settings.aOptions, pJob->priv.bFeatureSel, int(i), bSel) &
-            CONFLICT_INSTALLABLE) {
+        // Only the installed options refuse a job; a conflict between the
+        // job's own selections is the application's business.
+        if (CheckInstalledConstraints(pDesc, settings.aOptions, int(i), bSel)) {
             Refuse(pInfo, IDS_REASON_OPTION_CONFLICT);
             return FALSE;
         }

@@ -40,6 +40,17 @@ DWORD PackConflict(const Conflict& c)
     return DWORD(c.iOption & 0xFF) | (DWORD(c.iFeature & 0xFF) << 8) | c.dwKind;
 }
 
+// A document selection against the installed options only.
+Conflict FindInstalledConflict(const PrinterDescription* pDesc, const BYTE* pInstallable, int iFeature, int iOption)
+{
+    int cDoc = int(DocCount(pDesc));
+    int cInst = int(SelectionCount(pDesc->wPrinterFeatureCount));
+    for (int k = 0; k < cInst; ++k)
+        if (IsConstrained(pDesc, cDoc + k, pInstallable[k], iFeature, iOption))
+            return Conflict{cDoc + k, pInstallable[k], CONFLICT_INSTALLABLE};
+    return Conflict{0, 0, 0};
+}
+
 Conflict FindConflict(const PrinterDescription* pDesc, const BYTE* pInstallable, const BYTE* pDocument,
                       int iFeature, int iOption)
 {
@@ -64,10 +75,7 @@ Conflict FindConflict(const PrinterDescription* pDesc, const BYTE* pInstallable,
         if (IsConstrained(pDesc, i, pDocument[i], iFeature, iOption))
             return Conflict{i, pDocument[i], CONFLICT_DOCUMENT};
     }
-    for (int k = 0; k < cInst; ++k)
-        if (IsConstrained(pDesc, cDoc + k, pInstallable[k], iFeature, iOption))
-            return Conflict{cDoc + k, pInstallable[k], CONFLICT_INSTALLABLE};
-    return none;
+    return FindInstalledConflict(pDesc, pInstallable, iFeature, iOption);
 }
 
 }  // namespace
@@ -275,6 +283,13 @@ DWORD CheckConstraints(const PrinterDescription* pDesc, const BYTE* pInstallable
     if (!pInstallable)
         return 0;
     return PackConflict(FindConflict(pDesc, pInstallable, pDocument, iFeature, iOption));
+}
+
+DWORD CheckInstalledConstraints(const PrinterDescription* pDesc, const BYTE* pInstallable, int iFeature, int iOption)
+{
+    if (!pInstallable || iOption == OPTION_NONE)
+        return 0;
+    return PackConflict(FindInstalledConflict(pDesc, pInstallable, iFeature, iOption));
 }
 
 DWORD ResolveInstallableDefaults(const PrinterDescription* pDesc, BYTE* pOut)

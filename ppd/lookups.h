@@ -44,6 +44,9 @@ BOOL IsConstrained(const PrinterDescription* pDesc, int f1, int o1, int f2, int 
 #define CONFLICT_DOCUMENT 0x20000u
 DWORD CheckConstraints(const PrinterDescription* pDesc, const BYTE* pInstallable, const BYTE* pDocument,
                        int iFeature, int iOption);
+// The same for a document selection against the installed options alone: a
+// conflict with another document selection does not hide one with them.
+DWORD CheckInstalledConstraints(const PrinterDescription* pDesc, const BYTE* pInstallable, int iFeature, int iOption);
 // Fills up to 64 installable selections; returns the count of installable features.
 DWORD ResolveInstallableDefaults(const PrinterDescription* pDesc, BYTE* pOut);
 

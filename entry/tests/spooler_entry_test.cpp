@@ -617,17 +617,26 @@ TEST(DevQueryPrint, DuplexNeedsTheInstalledDuplexUnit)
     AsJob(job)->dm.dmFields |= DM_DEFAULTSOURCE | DM_DUPLEX;
     AsJob(job)->dm.dmDefaultSource = DMBIN_FORMSOURCE;
     AsJob(job)->dm.dmDuplex = DMDUP_VERTICAL;
+    // Com10 and duplex also exclude each other in the job itself; that
+    // conflict must not hide the one with the missing unit.
     struct Case {
+        int16_t sPaper;
         BYTE bDuplexer;  // option position: 0 installed, 1 not installed
         BOOL bPasses;
-    } cases[] = {{0, TRUE}, {1, FALSE}};
+    } cases[] = {
+        {DMPAPER_LETTER, 0, TRUE},
+        {DMPAPER_LETTER, 1, FALSE},
+        {DMPAPER_ENV_10, 0, TRUE},
+        {DMPAPER_ENV_10, 1, FALSE},
+    };
     for (const Case& c : cases) {
+        AsJob(job)->dm.dmPaperSize = c.sPaper;
         settings.aOptions[iDuplexer] = c.bDuplexer;
         ASSERT_TRUE(WriteBinaryValue(printer.h(), PD_PRINTERDATA_SIZE, PD_PRINTERDATA, &settings, DEVSET_SIZE));
         wchar_t szReason[128] = {};
         DevQueryPrintInfo info = {sizeof(DevQueryPrintInfo), 1, printer.h(), reinterpret_cast<DEVMODEW*>(job.data()),
                                   szReason, 128, 0};
-        EXPECT_EQ(c.bPasses, DevQueryPrintEx(&info)) << szReason;
+        EXPECT_EQ(c.bPasses, DevQueryPrintEx(&info)) << c.sPaper << " " << int(c.bDuplexer) << " " << szReason;
         if (!c.bPasses) {
             wchar_t szExpected[128] = {};
             LoadStringW(g_hModule, IDS_REASON_OPTION_CONFLICT, szExpected, 128);
