@@ -353,10 +353,11 @@ int MergeJobSettings(JobSettings* pJS, const void* pCaller, size_t cbCaller, con
         } else {
             RepairFeatureSelections(&pJS->priv, pDesc);
         }
-
-        MergeUserSize(pJS);
-        MergeDuplexType(pJS);
     }
+    // The user-defined size and the duplex request are public members: they
+    // reach the private part whoever made the caller's record.
+    MergeUserSize(pJS);
+    MergeDuplexType(pJS);
     free(pT);
     DeriveRenderSettings(pJS);
     return 1;

@@ -241,8 +241,16 @@ TEST_F(JobMerge, ForeignPrivatePartKeepsDefaults)
     caller.priv.sMultiplePage = 4;
     caller.priv.bCollateField = 0;       // another driver's bytes
     caller.priv.wPrinterCaps = 0x8002;
+    caller.priv.wCustomWidth = 1;
+    caller.priv.wCustomLength = 1;
     caller.dm.dmCopies = 500;
     caller.dm.dmCollate = 1;
+    // An application's own paper size and a duplex request.
+    caller.dm.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_DUPLEX;
+    caller.dm.dmPaperSize = 256;
+    caller.dm.dmPaperWidth = 1500;
+    caller.dm.dmPaperLength = 2500;
+    caller.dm.dmDuplex = 2;
     JobSettings w = Merge("full.ppd", caller);
     EXPECT_EQ(w.priv.sMultiplePage, defaults.priv.sMultiplePage);
     EXPECT_EQ(memcmp(&w.priv.dwSignature, "PRIV", 4), 0);
@@ -250,6 +258,10 @@ TEST_F(JobMerge, ForeignPrivatePartKeepsDefaults)
     EXPECT_EQ(w.dm.dmCopies, 500);
     EXPECT_EQ(w.dm.dmCollate, 1);
     EXPECT_TRUE(w.dm.dmFields & DM_COLLATE);
+    EXPECT_EQ(w.priv.wCustomWidth, 1500);
+    EXPECT_EQ(w.priv.wCustomLength, 2500);
+    EXPECT_EQ(w.dm.dmDuplex, 2);
+    EXPECT_TRUE(w.priv.wDuplexFlags & DUPLEX_ON);
 }
 
 TEST_F(JobMerge, OlderPublicPartContributesOnlyItsBytes)
