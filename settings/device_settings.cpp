@@ -134,26 +134,47 @@ BOOL FactoryDefaultsRecord(HANDLE hPrinter, JobSettings* pJS)
     return bDone;
 }
 
-// The model's default-data file in the system directory; FALSE when the
-// record names none or the file is not there.
-BOOL DefaultDataPath(const PrivateJobSettings* pPriv, wchar_t* pszPath, size_t cchPath)
+// Joins a folder and a file name into pszPath; TRUE when the result names an
+// existing file.
+BOOL ExistingFileIn(const wchar_t* pszDir, size_t cchDir, const char16_t* pszName, wchar_t* pszPath, size_t cchPath)
+{
+    size_t cchName = WideLength(pszName);
+    if (cchDir == 0 || cchDir + 1 + cchName >= cchPath)
+        return FALSE;
+    std::memcpy(pszPath, pszDir, cchDir * sizeof(wchar_t));
+    pszPath[cchDir] = L'\\';
+    std::memcpy(pszPath + cchDir + 1, pszName, (cchName + 1) * sizeof(char16_t));
+    DWORD dwAttr = GetFileAttributesW(pszPath);
+    return dwAttr != INVALID_FILE_ATTRIBUTES && !(dwAttr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The model's default-data file: the driver's installed files (the folder of
+// the printer's description file) hold it; older installations put it in the
+// system directory. FALSE when the record names none or neither folder has it.
+BOOL DefaultDataPath(HANDLE hPrinter, const PrivateJobSettings* pPriv, wchar_t* pszPath, size_t cchPath)
 {
     char16_t szName[16];
     CopyWideBounded(szName, pPriv->szDefData, 16);
     if (!szName[0])
         return FALSE;
+    BOOL bFound = FALSE;
+    if (DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2))) {
+        if (pDriver->pDataFile) {
+            const char16_t* pszData = U16(pDriver->pDataFile);
+            size_t cchDir = size_t(FileNameOf(pszData) - pszData);
+            // Without the backslash that ends the folder.
+            if (cchDir > 0)
+                bFound = ExistingFileIn(pDriver->pDataFile, cchDir - 1, szName, pszPath, cchPath);
+        }
+        PlatGlobalFree(pDriver);
+    }
+    if (bFound)
+        return TRUE;
     wchar_t szDir[MAX_PATH];
     UINT cchDir = GetSystemDirectoryW(szDir, MAX_PATH);
     if (cchDir == 0 || cchDir >= MAX_PATH)
         return FALSE;
-    size_t cchName = WideLength(szName);
-    if (cchDir + 1 + cchName >= cchPath)
-        return FALSE;
-    std::memcpy(pszPath, szDir, cchDir * sizeof(wchar_t));
-    pszPath[cchDir] = L'\\';
-    std::memcpy(pszPath + cchDir + 1, szName, (cchName + 1) * sizeof(char16_t));
-    DWORD dwAttr = GetFileAttributesW(pszPath);
-    return dwAttr != INVALID_FILE_ATTRIBUTES && !(dwAttr & FILE_ATTRIBUTE_DIRECTORY);
+    return ExistingFileIn(szDir, cchDir, szName, pszPath, cchPath);
 }
 
 void WriteFactoryDefaults(HANDLE hPrinter)
@@ -162,7 +183,7 @@ void WriteFactoryDefaults(HANDLE hPrinter)
     if (!pJS)
         return;
     wchar_t szPath[MAX_PATH];
-    if (FactoryDefaultsRecord(hPrinter, pJS) && DefaultDataPath(&pJS->priv, szPath, MAX_PATH)) {
+    if (FactoryDefaultsRecord(hPrinter, pJS) && DefaultDataPath(hPrinter, &pJS->priv, szPath, MAX_PATH)) {
         wchar_t szAccessories[kAccessoriesChars];
         GetPrivateProfileStringW(kDefaultSection, L"Accessories", L"", szAccessories, kAccessoriesChars, szPath);
         // Without the key the installed options are left as they are.

@@ -7,6 +7,7 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -465,10 +466,21 @@ protected:
         StoreSpoolerTest::TearDown();
     }
 
-    // Writes the default-data file into the system directory.
-    void WriteDefaultData(const wchar_t* pszName, const char* pszSection)
+    // Writes the default-data file into the system directory, or into the
+    // folder of the driver's installed files (that of its description file).
+    void WriteDefaultData(const wchar_t* pszName, const char* pszSection, bool bDriverFolder = false)
     {
-        ASSERT_TRUE(SystemDirFile(pszName, m_szIniPath, MAX_PATH));
+        if (bDriverFolder) {
+            std::vector<BYTE> info(4096);
+            DWORD cbNeeded = 0;
+            ASSERT_TRUE(GetPrinterDriverW(Printer(), nullptr, 2, info.data(), DWORD(info.size()), &cbNeeded));
+            std::wstring path = reinterpret_cast<DRIVER_INFO_2W*>(info.data())->pDataFile;
+            path = path.substr(0, path.rfind(L'\\') + 1) + pszName;
+            ASSERT_LT(path.size(), size_t(MAX_PATH));
+            wcscpy(m_szIniPath, path.c_str());
+        } else {
+            ASSERT_TRUE(SystemDirFile(pszName, m_szIniPath, MAX_PATH));
+        }
         HANDLE hFile = CreateFileW(m_szIniPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
         DWORD cbWritten = 0;
@@ -522,6 +534,22 @@ TEST_F(FactoryDefaultsTest, DefaultDataFileGivesAccessoriesMemoryAndSwitches)
         EXPECT_EQ(e.dw, dw) << std::string(e.pszName, e.pszName + wcslen(e.pszName));
     }
     EXPECT_EQ(1, g_cDeriveCalls);
+}
+
+TEST_F(FactoryDefaultsTest, TheDriverFolderHoldsTheDefaultDataFile)
+{
+    wchar_t szName[16];
+    swprintf(szName, 16, L"SD%lu.DAT", GetCurrentProcessId() % 100000);
+    WriteDefaultData(szName, "[Default Setting]\r\nAccessories=5\r\nPrinterMemory=48\r\n", true);
+    StoreOwnDefault(szName);
+
+    DeviceSettings settings = ReadSettings(s_pDesc);
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    DWORD dw = 0;
+    EXPECT_TRUE(GetDword(Printer(), PD_DEFACC, &dw));
+    EXPECT_EQ(5u, dw);
+    EXPECT_TRUE(GetDword(Printer(), PD_DEFRAM, &dw));
+    EXPECT_EQ(48u, dw);
 }
 
 TEST_F(FactoryDefaultsTest, DefaultsThatSayNothingWriteNothing)
