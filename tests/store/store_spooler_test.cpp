@@ -552,6 +552,26 @@ TEST_F(FactoryDefaultsTest, TheDriverFolderHoldsTheDefaultDataFile)
     EXPECT_EQ(48u, dw);
 }
 
+TEST_F(FactoryDefaultsTest, ANameWithAPathIsNoDefaultDataFile)
+{
+    // A file that a name with a folder in it would reach from the system directory.
+    wchar_t szDir[MAX_PATH];
+    ASSERT_TRUE(SystemDirFile(L"DDSUB", szDir, MAX_PATH));
+    CreateDirectoryW(szDir, nullptr);
+    WriteDefaultData(L"DDSUB\\F.DAT", "[Default Setting]\r\nAccessories=3\r\nPrinterMemory=64\r\n");
+    for (const wchar_t* pszName : {L"DDSUB\\F.DAT", L"DDSUB/F.DAT"}) {
+        StoreOwnDefault(pszName);
+        DeviceSettings settings = ReadSettings(s_pDesc);
+        ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+        DWORD dw;
+        EXPECT_FALSE(GetDword(Printer(), PD_DEFACC, &dw));
+        EXPECT_FALSE(GetDword(Printer(), PD_RAM, &dw));
+    }
+    DeleteFileW(m_szIniPath);
+    m_szIniPath[0] = 0;
+    RemoveDirectoryW(szDir);
+}
+
 TEST_F(FactoryDefaultsTest, DefaultsThatSayNothingWriteNothing)
 {
     wchar_t szName[16];
