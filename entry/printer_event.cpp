@@ -18,7 +18,8 @@ PFN_CLEAR_STALE_WATERMARK g_pfnClearStaleWatermark;
 
 namespace {
 
-const DWORD kProcessorListBytes = 2048;
+// A list that grows between the size query and the read is asked for again.
+const int kProcessorListTries = 3;
 const int kLanguageChars = 16;
 const int kMaxLanguageSets = 10;
 
@@ -122,19 +123,41 @@ const wchar_t* AfterLastBackslash(const wchar_t* psz)
     return pszName;
 }
 
+// The installed print processors at level 1, in a block of the size the
+// spooler asks for; null when they cannot be listed.
+BYTE* EnumProcessorsAlloc(DWORD* pcProcessors)
+{
+    *pcProcessors = 0;
+    DWORD cbNeeded = 0;
+    if (g_spooler.pfnEnumPrintProcessors(nullptr, nullptr, 1, nullptr, 0, &cbNeeded, pcProcessors)) {
+        // Nothing to list; a block of its own keeps the caller's path single.
+        *pcProcessors = 0;
+        return static_cast<BYTE*>(GlobalAlloc(GPTR, sizeof(PRINTPROCESSOR_INFO_1W)));
+    }
+    // The size query fails, saying how much room the list takes.
+    for (int iTry = 0; iTry < kProcessorListTries; ++iTry) {
+        if (cbNeeded == 0)
+            return nullptr;
+        DWORD cbList = cbNeeded;
+        BYTE* pList = static_cast<BYTE*>(GlobalAlloc(GPTR, cbList));
+        if (!pList)
+            return nullptr;
+        if (g_spooler.pfnEnumPrintProcessors(nullptr, nullptr, 1, pList, cbList, &cbNeeded, pcProcessors))
+            return pList;
+        *pcProcessors = 0;
+        GlobalFree(pList);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 BOOL InstallPrintProcessor(HANDLE hPrinter)
 {
-    BYTE* pList = static_cast<BYTE*>(GlobalAlloc(GPTR, kProcessorListBytes));
+    DWORD cProcessors = 0;
+    BYTE* pList = EnumProcessorsAlloc(&cProcessors);
     if (!pList)
         return FALSE;
-    DWORD cbNeeded = 0, cProcessors = 0;
-    if (!g_spooler.pfnEnumPrintProcessors(nullptr, nullptr, 1, pList, kProcessorListBytes, &cbNeeded,
-                                          &cProcessors)) {
-        GlobalFree(pList);
-        return FALSE;
-    }
     BOOL bInstalled = FALSE;
     const PRINTPROCESSOR_INFO_1W* pInfo = reinterpret_cast<const PRINTPROCESSOR_INFO_1W*>(pList);
     for (DWORD i = 0; i < cProcessors; ++i)

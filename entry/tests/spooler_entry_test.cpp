@@ -870,6 +870,62 @@ TEST(PrinterEvent, InitializeSelectsTheOwnProcessorOnceWhateverItsCase)
     EXPECT_TRUE(DrvUpgradePrinter(1, reinterpret_cast<BYTE*>(&upgrade)));
 }
 
+namespace {
+
+int g_cAddedProcessors = 0;
+
+// Sixty processors with long names before ours: more than 2,048 bytes.
+BOOL WINAPI EnumLongProcessorList(LPWSTR, LPWSTR, DWORD dwLevel, LPBYTE pBuf, DWORD cbBuf, LPDWORD pcbNeeded,
+                                  LPDWORD pcReturned)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back(L"Print processor of another family, number " + std::to_wstring(i));
+    names.push_back(L"qvxpj print");
+    DWORD cbNeeded = DWORD(names.size() * sizeof(PRINTPROCESSOR_INFO_1W));
+    for (const std::wstring& name : names)
+        cbNeeded += DWORD((name.size() + 1) * sizeof(wchar_t));
+    *pcbNeeded = cbNeeded;
+    *pcReturned = 0;
+    if (dwLevel != 1 || !pBuf || cbBuf < cbNeeded) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    PRINTPROCESSOR_INFO_1W* pInfo = reinterpret_cast<PRINTPROCESSOR_INFO_1W*>(pBuf);
+    wchar_t* pText = reinterpret_cast<wchar_t*>(pInfo + names.size());
+    for (const std::wstring& name : names) {
+        wcscpy(pText, name.c_str());
+        pInfo++->pName = pText;
+        pText += name.size() + 1;
+    }
+    *pcReturned = DWORD(names.size());
+    return TRUE;
+}
+
+BOOL WINAPI AddProcessorCounting(LPSTR pszServer, LPSTR pszEnvironment, LPSTR pszPath, LPSTR pszName)
+{
+    ++g_cAddedProcessors;
+    return g_spoolerPlatform.pfnAddPrintProcessorA(pszServer, pszEnvironment, pszPath, pszName);
+}
+
+}  // namespace
+
+TEST(PrinterEvent, OwnProcessorIsFoundInAListOfAnyLength)
+{
+    Printer printer;
+    ASSERT_TRUE(printer.Install(L"LPT1:"));
+    SpoolerOverride restore;
+    g_spooler.pfnEnumPrintProcessors = EnumLongProcessorList;
+    g_spooler.pfnAddPrintProcessorA = AddProcessorCounting;
+    g_cAddedProcessors = 0;
+    EXPECT_TRUE(InstallPrintProcessor(printer.h()));
+    EXPECT_EQ(0, g_cAddedProcessors);
+    PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(printer.h(), 2));
+    ASSERT_NE(nullptr, pInfo);
+    EXPECT_EQ(0, lstrcmpiW(OWN_PRINT_PROCESSOR, pInfo->pPrintProcessor));
+    GlobalFree(pInfo);
+}
+
 TEST(FeatureSync, PublicMembersSelectTheirOptions)
 {
     Printer printer;
