@@ -144,29 +144,31 @@ void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd)
     BYTE* pOld = nullptr;
     DWORD cbOld = 0;
     ReadResult read = ReadIdleTable(hPrinter, &pOld, &cbOld);
-    BOOL bDone = read != READ_FAILED;
-    if (bDone) {
+    IdleOutcome outcome = {};
+    if (read != READ_FAILED) {
         IdleJob job = {szPort, bAtEnd, pPriv != nullptr, LocalTimeNow()};
         BYTE* pNew = static_cast<BYTE*>(GlobalAlloc(GPTR, IdleTableRoom(cbOld)));
-        IdleOutcome outcome = {};
         if (pNew) {
             UpdateIdleTable(pOld, cbOld, read == READ_DONE, &job, pNew, &outcome);
             if (outcome.bWrite)
                 WriteIdleTable(pInfo->pPrinterName, pNew, static_cast<DWORD>(outcome.cbTable));
             GlobalFree(pNew);
-        } else {
-            bDone = FALSE;
-        }
-        if (pPriv && outcome.bHint) {
-            pPriv->wSleepHint = outcome.wHint;
-            pPriv->lIdleSeconds = outcome.dwIdleSeconds;
         }
     }
     if (pOld)
         GlobalFree(pOld);
     ReleaseNamedLock(hLock);
 
-    if (pPriv && bDone) {
+    if (pPriv) {
+        // A history that cannot be read (or worked on) counts as none: the
+        // caller's record must not carry another job's hint to the printer.
+        if (outcome.bHint) {
+            pPriv->wSleepHint = outcome.wHint;
+            pPriv->lIdleSeconds = outcome.dwIdleSeconds;
+        } else {
+            pPriv->wSleepHint = SLEEP_HINT_FIRST_JOB;
+            pPriv->lIdleSeconds = 0;
+        }
         if (IsNetworkName(szPort) || IsNetworkName(szServer))
             pPriv->wSleepHint |= SLEEP_HINT_NETWORK;
         else

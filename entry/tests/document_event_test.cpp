@@ -402,6 +402,36 @@ DWORD WINAPI RefusedWrite(HANDLE, LPWSTR, DWORD, LPBYTE, DWORD)
     return ERROR_ACCESS_DENIED;
 }
 
+DWORD WINAPI RefusedRead(HANDLE, LPWSTR, LPDWORD, LPBYTE, DWORD, LPDWORD)
+{
+    return ERROR_ACCESS_DENIED;
+}
+
+TEST_F(DocumentEvent, HistoryThatCannotBeReadCountsAsNone)
+{
+    struct Case {
+        const wchar_t* pszPort;
+        WORD wExpected;
+    } aCases[] = {
+        {L"LPT1:", 99},
+        {L"\\\\server\\queue", 0x8000 | 99},
+    };
+    for (const Case& c : aCases) {
+        Install(c.pszPort);
+        WriteJit(m_printer.hPrinter, TableWith("LPT1:", {120}, 0));
+        g_spooler.pfnGetPrinterData = RefusedRead;
+        SetClock(1800);
+        Record rec;
+        rec.js.priv.wSleepHint = 0x8000 | 5;  // another job's values
+        rec.js.priv.lIdleSeconds = 4321;
+        CreateDc(m_printer.hPrinter, rec.Dm());
+        EXPECT_EQ(c.wExpected, rec.js.priv.wSleepHint);
+        EXPECT_EQ(0u, rec.js.priv.lIdleSeconds);
+        g_spooler = g_spoolerPlatform;
+        RemoveTestPrinter(&m_printer);
+    }
+}
+
 TEST_F(DocumentEvent, WriteTheUserMayNotMakeIsLostQuietly)
 {
     Install(L"LPT1:");
