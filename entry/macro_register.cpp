@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cwchar>
 
 #include "entry/document_event.h"
@@ -40,15 +41,18 @@ size_t ReadMacroIds(const wchar_t* pszFile, MacroIdList* pList)
     return iKey;
 }
 
-void WriteMacroIds(const wchar_t* pszFile, const MacroIdList* pList, size_t cKeysBefore)
+// FALSE when a key of the list could not be written.
+BOOL WriteMacroIds(const wchar_t* pszFile, const MacroIdList* pList, size_t cKeysBefore)
 {
+    BOOL bWritten = TRUE;
     size_t cKeys = MacroKeyCount(pList);
     for (size_t iKey = 0; iKey < cKeys; ++iKey) {
         wchar_t szKey[16];
         char16_t szText[MACRO_KEY_TEXT_CHARS];
         KeyName(iKey, szKey);
         FormatMacroKey(pList, iKey, szText);
-        WritePrivateProfileStringW(kMacroSection, szKey, PlatW(szText), pszFile);
+        if (!WritePrivateProfileStringW(kMacroSection, szKey, PlatW(szText), pszFile))
+            bWritten = FALSE;
     }
     // Keys that held fewer than ten numbers leave keys behind that would
     // list their numbers twice.
@@ -57,6 +61,7 @@ void WriteMacroIds(const wchar_t* pszFile, const MacroIdList* pList, size_t cKey
         KeyName(iKey, szKey);
         WritePrivateProfileStringW(kMacroSection, szKey, nullptr, pszFile);
     }
+    return bWritten;
 }
 
 }  // namespace
@@ -78,10 +83,17 @@ void RegisterMacro(const PrivateJobSettings* pPriv)
     HANDLE hLock = AcquireNamedLock(kMacroLockStem, szFile);
     DWORD dwId = pPriv->lMacroId & 0xFFFF;
     size_t cKeys = ReadMacroIds(szFile, pList);
-    if (!pList->bCut && AddMacroId(pList, dwId))
-        WriteMacroIds(szFile, pList, cKeys);
+    const DWORD* pEnd = pList->adwIds + pList->cIds;
+    BOOL bListed = std::find(static_cast<const DWORD*>(pList->adwIds), pEnd, dwId) != pEnd;
+    if (!bListed && !pList->bCut && AddMacroId(pList, dwId))
+        bListed = WriteMacroIds(szFile, pList, cKeys);
     ReleaseNamedLock(hLock);
     GlobalFree(pList);
+    // The remote setup tool finds a macro's text through the list: a number
+    // the list could not take (a list too long to rewrite, a failed write)
+    // gets no text either, so the two never disagree.
+    if (!bListed)
+        return;
 
     // The name ends at the field's end or at a control character: a line
     // break would start new keys or sections in the file.

@@ -146,6 +146,36 @@ TEST_F(MacroRegistration, TenNumbersPerKeyAndNoKeyLeftBehind)
     EXPECT_EQ(L"11", Get(L"MACROS", L"IDLIST1"));
 }
 
+TEST_F(MacroRegistration, ANumberTheListCannotTakeGetsNoText)
+{
+    std::wstring sLong;  // longer than a key is read: the list is not rewritten
+    for (int i = 0; i < 150; ++i)
+        sLong += L"1,";
+    struct Case {
+        const char* pszName;
+        std::wstring sFirstKey;
+        int cFullKeys;  // keys of ten numbers each after the first
+        bool bText;
+    } const aCases[] = {
+        {"a key longer than the reader's buffer", sLong, 0, false},
+        {"the same, with 7 read before the cut", L"7," + sLong, 0, true},
+        {"a full list", L"1000,1001,1002,1003,1004,1005,1006,1007,1008,1009", 99, false},
+    };
+    for (const Case& c : aCases) {
+        DeleteFileW(m_sFile.c_str());
+        Write(L"MACROS", L"IDLIST0", c.sFirstKey.c_str());
+        for (int iKey = 1; iKey <= c.cFullKeys; ++iKey) {
+            std::wstring sKey;
+            for (int i = 0; i < 10; ++i)
+                sKey += (i ? L"," : L"") + std::to_wstring(1000 + 10 * iKey + i);
+            Write(L"MACROS", (L"IDLIST" + std::to_wstring(iKey)).c_str(), sKey.c_str());
+        }
+        Fire();
+        EXPECT_EQ(c.sFirstKey, Get(L"MACROS", L"IDLIST0")) << c.pszName;
+        EXPECT_EQ(c.bText ? L"Letterhead" : L"<missing>", Get(L"MACROCONFIG", L"7")) << c.pszName;
+    }
+}
+
 TEST_F(MacroRegistration, KeepBitRemovesTheSetAsideName)
 {
     Write(L"MACROCONFIG", L"B7", L"Old letterhead");
