@@ -711,6 +711,12 @@ WorkingDescription* ParseDescriptionFile(const char16_t* pszPath)
     PlatFileView view;
     if (!PlatMapFile(pszPath, &view))
         return nullptr;
+    // An empty file cannot be mapped: it is no description, not an empty one
+    // (a driver without papers or trays, and a cache rewritten at every load).
+    if (view.cbData == 0) {
+        PlatUnmapFile(&view);
+        return nullptr;
+    }
     WorkingDescription* pWd = ParseText(view.pData, view.cbData, pszPath, ParseArena{nullptr});
     if (!pWd) {
         PlatUnmapFile(&view);

@@ -207,6 +207,17 @@ TEST(Cache, UnwritableCacheStillLoads)
     EXPECT_FALSE(BuildDescriptionFromFile(U16Path(dir.path / "MISSING.PPD").c_str()));
 }
 
+TEST(Cache, EmptyFileIsNoDescriptionAndGetsNoCacheFile)
+{
+    TempDir dir;
+    auto path = dir.Write("EMPTY.PPD", "");
+    BOOL bFromCache = TRUE;
+    EXPECT_FALSE(Load(path, &bFromCache));
+    EXPECT_FALSE(bFromCache);
+    EXPECT_FALSE(std::filesystem::exists(CachePath(path)));
+    EXPECT_FALSE(BuildDescriptionFromFile(U16Path(path).c_str()));
+}
+
 TEST(Cache, BuildDescriptionFromFileLeavesTheCacheAlone)
 {
     TempDir dir;
