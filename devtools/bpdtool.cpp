@@ -40,29 +40,24 @@ bool HasBpdExtension(const std::u16string& path)
 }
 
 // Says on stderr why a description file gave no description.
-void ReportParseFailure(const std::u16string& path)
+void ReportParseFailure(const std::u16string& path, const DescriptionFailure& failure)
 {
     std::string name = ToolUtf8(path);
     PlatFileView view = {};
-    if (!PlatMapFile(path.c_str(), &view)) {
-        fprintf(stderr, "bpdtool: %s: cannot open or read the file\n", name.c_str());
-        return;
-    }
-    OverlongField field = {};
-    if (FindOverlongField(view.pData, view.cbData, &field))
-        fprintf(stderr, "bpdtool: %s: line %u: %s of %u characters (the reader takes at most %d)\n",
-                name.c_str(), unsigned(field.dwLine), field.pszField, unsigned(field.cchField), DESC_FIELD_MAX);
-    else
-        fprintf(stderr, "bpdtool: %s: the description reader refused the file (out of memory)\n", name.c_str());
-    PlatUnmapFile(&view);
+    BOOL bRead = PlatMapFile(path.c_str(), &view);
+    std::string text = DescriptionFailureText(failure, bRead ? view.pData : nullptr, view.cbData);
+    fprintf(stderr, "bpdtool: %s: %s\n", name.c_str(), text.c_str());
+    if (bRead)
+        PlatUnmapFile(&view);
 }
 
 PrinterDescription* LoadForDump(const std::u16string& path)
 {
     if (!HasBpdExtension(path)) {
-        PrinterDescription* pDesc = BuildDescriptionFromFile(path.c_str());
+        DescriptionFailure failure = {};
+        PrinterDescription* pDesc = BuildDescriptionFromFile(path.c_str(), &failure);
         if (!pDesc)
-            ReportParseFailure(path);
+            ReportParseFailure(path, failure);
         return pDesc;
     }
     std::string name = ToolUtf8(path);
@@ -100,9 +95,10 @@ int CmdCache(const std::u16string& path)
     }
     std::string cacheName = ToolUtf8(szCache);
     BOOL bFromCache = FALSE;
-    PrinterDescription* pDesc = LoadDescriptionEx(path.c_str(), &bFromCache);
+    DescriptionFailure failure = {};
+    PrinterDescription* pDesc = LoadDescriptionEx(path.c_str(), &bFromCache, &failure);
     if (!pDesc) {
-        ReportParseFailure(path);
+        ReportParseFailure(path, failure);
         return 1;
     }
     const char* pszNick = BpdStr(pDesc, pDesc->pNickName);
@@ -156,10 +152,11 @@ int CmdBench(const std::vector<std::u16string>& paths, int cRounds)
         bool bFailed = false;
         for (int r = 0; r < cRounds && !bFailed; ++r) {
             auto t0 = std::chrono::steady_clock::now();
-            PrinterDescription* pDesc = BuildDescriptionFromFile(path.c_str());
+            DescriptionFailure failure = {};
+            PrinterDescription* pDesc = BuildDescriptionFromFile(path.c_str(), &failure);
             auto t1 = std::chrono::steady_clock::now();
             if (!pDesc) {
-                ReportParseFailure(path);
+                ReportParseFailure(path, failure);
                 bFailed = true;
                 break;
             }

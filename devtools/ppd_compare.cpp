@@ -359,16 +359,19 @@ FileComparison CompareDescriptionFile(const std::string& path)
         return result;
     }
     std::u16string path16 = ToolUtf16(path);
-    PrinterDescription* pDesc = BuildDescriptionFromFile(path16.c_str());
+    DescriptionFailure failure = {};
+    PrinterDescription* pDesc = BuildDescriptionFromFile(path16.c_str(), &failure);
     result.bOursLoaded = pDesc != nullptr;
     if (!pDesc) {
         OverlongField field = {};
-        if (FindOverlongField(reinterpret_cast<const BYTE*>(text.data()), text.size(), &field))
+        if (failure.dwKind == DESCFAIL_STATEMENT &&
+            FindOverlongField(reinterpret_cast<const BYTE*>(text.data()), text.size(), &field))
             Add(&result, KIND_OURS_LONG_FIELD, nullptr,
                 "line " + std::to_string(field.dwLine) + ": " + field.pszField + " of " +
                     std::to_string(field.cchField) + " characters");
         else
-            Add(&result, KIND_OURS_REFUSED, nullptr, "no over-long field found");
+            Add(&result, KIND_OURS_REFUSED, nullptr,
+                DescriptionFailureText(failure, reinterpret_cast<const BYTE*>(text.data()), text.size()));
     }
     ppd_file_t* pPpd = ppdOpenFile(path.c_str());
     result.bCupsLoaded = pPpd != nullptr;

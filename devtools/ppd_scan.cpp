@@ -144,3 +144,30 @@ BOOL FindOverlongField(const BYTE* pData, size_t cbData, OverlongField* pField)
     }
     return FALSE;
 }
+
+std::string DescriptionFailureText(const DescriptionFailure& failure, const BYTE* pData, size_t cbData)
+{
+    switch (failure.dwKind) {
+    case DESCFAIL_UNREADABLE:
+        return pData && cbData == 0 ? "the file is empty (0 bytes)" : "cannot open or read the file";
+    case DESCFAIL_NO_STATEMENT:
+        return "no statement recognised: not a description file";
+    case DESCFAIL_STATEMENT: {
+        OverlongField field = {};
+        if (pData && FindOverlongField(pData, cbData, &field))
+            return "line " + std::to_string(field.dwLine) + ": " + field.pszField + " of " +
+                   std::to_string(field.cchField) + " characters (the reader takes at most " +
+                   std::to_string(DESC_FIELD_MAX) + ")";
+        return "out of memory while reading a statement";
+    }
+    case DESCFAIL_COUNT_LIMIT:
+        return std::to_string(failure.dwCount) + " " + (failure.pszCount ? failure.pszCount : "entries") +
+               ", more than the " + std::to_string(failure.dwLimit) + " a description block holds";
+    case DESCFAIL_BLOCK_SIZE:
+        return "the description block would be larger than 2 GB";
+    case DESCFAIL_MEMORY:
+        return "out of memory";
+    default:
+        return "the description reader refused the file";
+    }
+}

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "core/types.h"
+#include "ppd/description.h"
 
 #define DESC_FIELD_MAX 40
 
@@ -18,3 +20,7 @@ struct OverlongField {
 
 // TRUE and *pField filled when the text holds a field the reader refuses.
 BOOL FindOverlongField(const BYTE* pData, size_t cbData, OverlongField* pField);
+
+// One line saying why the reader gave no description for a file. The file's
+// text (null when it could not be read) lets an over-long field be named.
+std::string DescriptionFailureText(const DescriptionFailure& failure, const BYTE* pData, size_t cbData);

@@ -150,22 +150,24 @@ BOOL CacheFileName(const char16_t* pszPath, char16_t* pszOut, size_t cchOut)
     return TRUE;
 }
 
-PrinterDescription* BuildDescriptionFromFile(const char16_t* pszPath)
+PrinterDescription* BuildDescriptionFromFile(const char16_t* pszPath, DescriptionFailure* pFailure)
 {
-    WorkingDescription* pWd = ParseDescriptionFile(pszPath);
+    WorkingDescription* pWd = ParseDescriptionFile(pszPath, pFailure);
     if (!pWd)
         return nullptr;
-    PrinterDescription* pDesc = CompactDescription(pWd);
+    PrinterDescription* pDesc = CompactDescription(pWd, pFailure);
     FreeWorkingDescription(pWd);
     if (pDesc)
         LinkPredefined(pDesc);
     return pDesc;
 }
 
-PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache)
+PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache, DescriptionFailure* pFailure)
 {
     if (pbFromCache)
         *pbFromCache = FALSE;
+    if (pFailure)
+        *pFailure = DescriptionFailure{DESCFAIL_UNREADABLE, nullptr, 0, 0};
     if (!pszPath)
         return nullptr;
     size_t cchPath = WideLen(pszPath);
@@ -180,10 +182,10 @@ PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache
         FreeDescription(pDesc);
     }
 
-    WorkingDescription* pWd = ParseDescriptionFile(pszPath);
+    WorkingDescription* pWd = ParseDescriptionFile(pszPath, pFailure);
     if (!pWd)
         return nullptr;
-    PrinterDescription* pDesc = CompactDescription(pWd);
+    PrinterDescription* pDesc = CompactDescription(pWd, pFailure);
     FreeWorkingDescription(pWd);
     if (!pDesc)
         return nullptr;

@@ -339,8 +339,10 @@ bool Reorder(WorkingDescription* pWd)
 
 }  // namespace
 
-PrinterDescription* CompactDescription(WorkingDescription* pWd)
+PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailure* pFailure)
 {
+    if (pFailure)
+        *pFailure = DescriptionFailure{DESCFAIL_MEMORY, nullptr, 0, 0};
     if (pWd->cOrderDeps > kMaxEntries || pWd->cConstraints > kMaxEntries || pWd->cFeatures > kMaxFeatures)
         return nullptr;
 
@@ -373,6 +375,8 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd)
         return nullptr;
     Emitter copy = {pBlock, 0, pLengths, sizing.cLengths, 0};
     Lay(&copy, pWd);
+    if (pFailure)
+        pFailure->dwKind = DESCFAIL_NONE;
     return reinterpret_cast<PrinterDescription*>(pBlock);
 }
 

@@ -319,6 +319,24 @@ inline WORD DescriptionStamp(const PrinterDescription* pDesc)
     return pDesc->wChecksum;
 }
 
+// Why a description file gave no description (for the developer tools; the
+// driver itself only sees null).
+enum DescriptionFailureKind : DWORD {
+    DESCFAIL_NONE = 0,
+    DESCFAIL_UNREADABLE,    // the file cannot be opened or mapped (an empty file cannot be mapped)
+    DESCFAIL_NO_STATEMENT,  // the reader recognised no statement in it: not a description
+    DESCFAIL_STATEMENT,     // a statement failed: a keyword, option or translation over 40 characters, or no memory
+    DESCFAIL_MEMORY,        // no memory for the description block
+    DESCFAIL_COUNT_LIMIT,   // a count beyond what the block's fields hold: pszCount, dwCount, dwLimit
+    DESCFAIL_BLOCK_SIZE,    // the block would be larger than its 31-bit offsets reach
+};
+struct DescriptionFailure {
+    DWORD dwKind;
+    const char* pszCount;  // DESCFAIL_COUNT_LIMIT: what was counted ("constraints", ...)
+    DWORD dwCount;
+    DWORD dwLimit;
+};
+
 // Loading (ppd/cache.cpp): from the BPD cache file when it is fresh and sound,
 // else by parsing the description file and rewriting the cache file. The
 // block is a global block (PlatGlobalFree / FreeDescription).
@@ -328,9 +346,11 @@ inline void FreeDescription(PrinterDescription* pDesc)
     PlatGlobalFree(pDesc);
 }
 // Loads and says where the block came from (developer tools, tests).
-PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache);
+// pFailure (may be null) says why when the answer is null.
+PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache,
+                                      DescriptionFailure* pFailure = nullptr);
 // Parses and compacts the description file without touching the cache file.
-PrinterDescription* BuildDescriptionFromFile(const char16_t* pszPath);
+PrinterDescription* BuildDescriptionFromFile(const char16_t* pszPath, DescriptionFailure* pFailure = nullptr);
 // Checks a cache image (the bytes of a BPD file) and returns a copy in a new
 // global block when every reference, string and list in it is sound; null otherwise.
 PrinterDescription* DescriptionFromCacheImage(const BYTE* pData, size_t cbData);

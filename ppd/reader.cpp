@@ -636,9 +636,19 @@ void FreeWorkingDescription(WorkingDescription* pWd)
 
 namespace {
 
-// Parses text that stays valid until the result is freed. Null on failure.
-WorkingDescription* ParseText(const BYTE* pData, size_t cbData, const char16_t* pszPath, ParseArena arena)
+void SetFailure(DescriptionFailure* pFailure, DWORD dwKind)
 {
+    if (pFailure) {
+        *pFailure = DescriptionFailure{};
+        pFailure->dwKind = dwKind;
+    }
+}
+
+// Parses text that stays valid until the result is freed. Null on failure.
+WorkingDescription* ParseText(const BYTE* pData, size_t cbData, const char16_t* pszPath, ParseArena arena,
+                              DescriptionFailure* pFailure)
+{
+    SetFailure(pFailure, DESCFAIL_MEMORY);
     WorkingDescription* pWd = static_cast<WorkingDescription*>(ArenaAlloc(&arena, sizeof(WorkingDescription)));
     if (!pWd) {
         ArenaFree(&arena);
@@ -671,20 +681,29 @@ WorkingDescription* ParseText(const BYTE* pData, size_t cbData, const char16_t* 
     lex.pEnd = pData + cbData;
     lex.pWd = pWd;
     int iResult;
+    // Statements read whole, known to the table or not: random bytes, a run
+    // of NULs or a lone '*' hold none and are no description at all.
+    bool bStatementSeen = false;
     do {
-        if (ReadConstraintStatement(&lex, pWd, pPs, &iResult))
+        if (ReadConstraintStatement(&lex, pWd, pPs, &iResult)) {
+            bStatementSeen = true;
             continue;
+        }
         iResult = LexStatement(&lex, &pPs->st);
-        if (iResult == PARSE_OK)
+        if (iResult == PARSE_OK) {
+            bStatementSeen = true;
             iResult = Dispatch(pWd, pPs, &lex);
+        }
     } while (iResult == PARSE_OK || iResult == PARSE_SKIPPED);
 
     FreeStatement(&pPs->st);
     PlatGlobalFree(pPs);
-    if (iResult != PARSE_EOF) {
+    if (iResult != PARSE_EOF || !bStatementSeen) {
+        SetFailure(pFailure, iResult != PARSE_EOF ? DESCFAIL_STATEMENT : DESCFAIL_NO_STATEMENT);
         FreeWorkingDescription(pWd);
         return nullptr;
     }
+    SetFailure(pFailure, DESCFAIL_NONE);
     // A parse that reaches the end of the file has read every byte once.
     pWd->hdr.wChecksum = DescriptionCrc(pData, cbData);
     return pWd;
@@ -692,22 +711,25 @@ WorkingDescription* ParseText(const BYTE* pData, size_t cbData, const char16_t* 
 
 }  // namespace
 
-WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath)
+WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath,
+                                           DescriptionFailure* pFailure)
 {
     // The caller's text may go before the working description does.
     ParseArena arena = {nullptr};
     BYTE* pCopy = static_cast<BYTE*>(ArenaAllocRaw(&arena, cbData));
     if (!pCopy) {
         ArenaFree(&arena);
+        SetFailure(pFailure, DESCFAIL_MEMORY);
         return nullptr;
     }
     if (cbData)
         memcpy(pCopy, pData, cbData);
-    return ParseText(pCopy, cbData, pszPath, arena);
+    return ParseText(pCopy, cbData, pszPath, arena, pFailure);
 }
 
-WorkingDescription* ParseDescriptionFile(const char16_t* pszPath)
+WorkingDescription* ParseDescriptionFile(const char16_t* pszPath, DescriptionFailure* pFailure)
 {
+    SetFailure(pFailure, DESCFAIL_UNREADABLE);
     PlatFileView view;
     if (!PlatMapFile(pszPath, &view))
         return nullptr;
@@ -717,7 +739,7 @@ WorkingDescription* ParseDescriptionFile(const char16_t* pszPath)
         PlatUnmapFile(&view);
         return nullptr;
     }
-    WorkingDescription* pWd = ParseText(view.pData, view.cbData, pszPath, ParseArena{nullptr});
+    WorkingDescription* pWd = ParseText(view.pData, view.cbData, pszPath, ParseArena{nullptr}, pFailure);
     if (!pWd) {
         PlatUnmapFile(&view);
         return nullptr;

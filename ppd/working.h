@@ -316,8 +316,11 @@ int StoreFeatureTranslation(WorkingDescription* pWd, WFeature* pFeature, const S
 // Parses description text (pszPath is recorded as the description's file
 // name). Null on failure. The caller compacts and then frees the result.
 // The text is copied; a file's view is kept until the result is freed.
-WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath);
-WorkingDescription* ParseDescriptionFile(const char16_t* pszPath);
+// Text in which no statement is recognised fails. pFailure (may be null)
+// says why a parse failed.
+WorkingDescription* ParseDescriptionMemory(const BYTE* pData, size_t cbData, const char16_t* pszPath,
+                                           DescriptionFailure* pFailure = nullptr);
+WorkingDescription* ParseDescriptionFile(const char16_t* pszPath, DescriptionFailure* pFailure = nullptr);
 void FreeWorkingDescription(WorkingDescription* pWd);
 
 // CRC-16/XMODEM of the description text.
@@ -326,7 +329,7 @@ WORD DescriptionCrcTables(const BYTE* pData, size_t cbData);  // the table form 
 
 // Compacts into a global block (references as offsets, apPredefined clear,
 // as the cache file holds it). Null on failure. Does not free pWd.
-PrinterDescription* CompactDescription(WorkingDescription* pWd);
+PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailure* pFailure = nullptr);
 // Fills apPredefined from the feature list of a checked block.
 void LinkPredefined(PrinterDescription* pDesc);
 

@@ -106,4 +106,32 @@ TEST(OverlongField, NamesTheStatementTheReaderRefuses)
     }
 }
 
+TEST(DescriptionFailureText, SaysTheCauseOfEachRefusal)
+{
+    const std::string k41(41, 'K');
+    const std::string longField = "*PPD-Adobe: \"4.3\"\n*" + k41 + ": x\n";
+    struct Case {
+        DescriptionFailure failure;
+        std::string text;
+        bool bRead;
+        const char* pszExpected;
+    };
+    const Case aCases[] = {
+        {{DESCFAIL_UNREADABLE, nullptr, 0, 0}, "", false, "cannot open or read the file"},
+        {{DESCFAIL_UNREADABLE, nullptr, 0, 0}, "", true, "the file is empty (0 bytes)"},
+        {{DESCFAIL_NO_STATEMENT, nullptr, 0, 0}, "*", true, "no statement recognised: not a description file"},
+        {{DESCFAIL_STATEMENT, nullptr, 0, 0}, longField, true,
+         "line 2: main keyword of 41 characters (the reader takes at most 40)"},
+        {{DESCFAIL_STATEMENT, nullptr, 0, 0}, "*A: b\n", true, "out of memory while reading a statement"},
+        {{DESCFAIL_COUNT_LIMIT, "constraints", 65536, 65535}, "", true,
+         "65536 constraints, more than the 65535 a description block holds"},
+    };
+    for (const Case& c : aCases) {
+        std::string text = DescriptionFailureText(c.failure, c.bRead ? reinterpret_cast<const BYTE*>(c.text.data())
+                                                                     : nullptr,
+                                                  c.text.size());
+        EXPECT_EQ(c.pszExpected, text);
+    }
+}
+
 }  // namespace

@@ -215,7 +215,9 @@ TEST(Cache, EmptyFileIsNoDescriptionAndGetsNoCacheFile)
     EXPECT_FALSE(Load(path, &bFromCache));
     EXPECT_FALSE(bFromCache);
     EXPECT_FALSE(std::filesystem::exists(CachePath(path)));
-    EXPECT_FALSE(BuildDescriptionFromFile(U16Path(path).c_str()));
+    DescriptionFailure failure = {};
+    EXPECT_FALSE(BuildDescriptionFromFile(U16Path(path).c_str(), &failure));
+    EXPECT_EQ(DWORD(DESCFAIL_UNREADABLE), failure.dwKind);
 }
 
 TEST(Cache, BuildDescriptionFromFileLeavesTheCacheAlone)

@@ -172,7 +172,7 @@ TEST(ValueParsers, IntegerBooleanAndToken)
 
 TEST(ValueParsers, StringStoreFirstWinsAndDecodesHex)
 {
-    WorkingPtr pWd = ParseText("");
+    WorkingPtr pWd = ParseText("*PPD-Adobe: \"4.3\"\n");
     ASSERT_TRUE(pWd);
     struct Case {
         const char* psz;
@@ -278,7 +278,7 @@ TEST(Dispatcher, EdgeCases)
         {"second OpenGroup handled", "*OpenGroup: InstallableOptions\n*CloseGroup: InstallableOptions\n"
                                      "*OpenGroup: InstallableOptions\n*OpenUI *Opt1: Boolean\n",
          [](const WorkingDescription* p) { return p->pFeatures && p->pFeatures->bInstallable == 1; }},
-        {"header defaults", "",
+        {"header defaults", "*PPD-Adobe: \"4.3\"\n",
          [](const WorkingDescription* p) {
              return p->hdr.dwLanguageLevel == 1 && p->hdr.dwWaitTimeout == 240 && p->hdr.fxScreenAngle == 0x2D00 &&
                     p->hdr.fxScreenFreq == 0x3C00 && p->hdr.bDefaultFontSetting == 1 &&
@@ -310,9 +310,44 @@ TEST(Parse, FailsOnlyOnOverLongKeywords)
     EXPECT_FALSE(ParseText("*PageSize " + k41 + ": \"x\"\n"));
     EXPECT_TRUE(ParseText("*PageSize A4/" + std::string(300, 'T') + ": \"x\"\n*NickName: \"ok\"\n"));
     EXPECT_TRUE(ParseText(std::string("\0\x01\xff*\n**\n*:\n*%\n\"\"\"", 17)));
-    WorkingPtr pWd = ParseText("*NickName: \"last\"");
+    WorkingPtr pWd = ParseText("*PPD-Adobe: \"4.3\"\n*NickName: \"last\"");
     ASSERT_TRUE(pWd);
     EXPECT_EQ(pWd->pNickName, nullptr) << "a statement cut off by the end of file is dropped";
+}
+
+TEST(Parse, TextWithoutAnyStatementIsNoDescription)
+{
+    std::string random(4096, '\0');
+    std::mt19937 rng(7);
+    for (char& c : random)
+        c = char(rng() & 0xFF);
+    struct Case {
+        const char* pszName;
+        std::string text;
+        DWORD dwKind;
+    } const aCases[] = {
+        {"random bytes", random, DESCFAIL_NO_STATEMENT},
+        {"a run of NULs", std::string(4096, '\0'), DESCFAIL_NO_STATEMENT},
+        {"a lone star", "*", DESCFAIL_NO_STATEMENT},
+        {"comments only", "*% a comment\n*%another\n", DESCFAIL_NO_STATEMENT},
+        {"its only statement cut off", "*NickName: \"last\"", DESCFAIL_NO_STATEMENT},
+        {"nothing", "", DESCFAIL_NO_STATEMENT},
+        {"one statement of no known keyword", "*Foo: bar\n", DESCFAIL_NONE},
+        {"one statement without a value", "*PPD-Adobe\n", DESCFAIL_NONE},
+    };
+    for (const Case& c : aCases) {
+        DescriptionFailure failure = {DESCFAIL_MEMORY, nullptr, 0, 0};
+        WorkingPtr pWd(ParseDescriptionMemory(reinterpret_cast<const BYTE*>(c.text.data()), c.text.size(),
+                                              u"C:\\DRIVERS\\TEST.PPD", &failure));
+        EXPECT_EQ(c.dwKind == DESCFAIL_NONE, pWd != nullptr) << c.pszName;
+        EXPECT_EQ(c.dwKind, failure.dwKind) << c.pszName;
+    }
+    // A failing statement is told apart from a missing one.
+    DescriptionFailure failure = {};
+    std::string text = "*" + std::string(41, 'K') + ": x\n";
+    EXPECT_FALSE(WorkingPtr(ParseDescriptionMemory(reinterpret_cast<const BYTE*>(text.data()), text.size(),
+                                                   u"C:\\DRIVERS\\TEST.PPD", &failure)));
+    EXPECT_EQ(DWORD(DESCFAIL_STATEMENT), failure.dwKind);
 }
 
 TEST(Parse, SeenMarksBelongToEachParse)
