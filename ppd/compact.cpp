@@ -343,8 +343,21 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailu
 {
     if (pFailure)
         *pFailure = DescriptionFailure{DESCFAIL_MEMORY, nullptr, 0, 0};
-    if (pWd->cOrderDeps > kMaxEntries || pWd->cConstraints > kMaxEntries || pWd->cFeatures > kMaxFeatures)
-        return nullptr;
+    const struct {
+        const char* pszCount;
+        DWORD dwCount;
+        DWORD dwLimit;
+    } aCounts[] = {
+        {"order dependencies", pWd->cOrderDeps, kMaxEntries},
+        {"constraints", pWd->cConstraints, kMaxEntries},
+        {"features", pWd->cFeatures, kMaxFeatures},
+    };
+    for (const auto& count : aCounts)
+        if (count.dwCount > count.dwLimit) {
+            if (pFailure)
+                *pFailure = DescriptionFailure{DESCFAIL_COUNT_LIMIT, count.pszCount, count.dwCount, count.dwLimit};
+            return nullptr;
+        }
 
     // RequiresPageRegion All True/False overrides every input slot (True wins).
     if (WFeature* pSlot = pWd->apPredefined[PREDEF_INPUTSLOT]) {
@@ -354,8 +367,11 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailu
                 p->bRequiresPageRegion = b;
         }
     }
-    if (!Reorder(pWd))
+    if (!Reorder(pWd)) {
+        if (pFailure)
+            *pFailure = DescriptionFailure{DESCFAIL_COUNT_LIMIT, "features", pWd->cFeatures, kMaxFeatures};
         return nullptr;
+    }
     if (pWd->hdr.dwFreeVM < 102400)
         pWd->hdr.dwFreeVM = 102400;
     if (pWd->hdr.fxMaxMediaWidth == 0 && pWd->hdr.fxMaxMediaHeight == 0)
@@ -368,8 +384,11 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailu
     size_t* pLengths = static_cast<size_t*>(ArenaAllocRaw(&pWd->arena, cStrings * sizeof(size_t)));
     Emitter sizing = {nullptr, 0, pLengths, pLengths ? cStrings : 0, 0};
     Lay(&sizing, pWd);
-    if (sizing.cb > kMaxBlock)
+    if (sizing.cb > kMaxBlock) {
+        if (pFailure)
+            pFailure->dwKind = DESCFAIL_BLOCK_SIZE;
         return nullptr;
+    }
     BYTE* pBlock = static_cast<BYTE*>(PlatGlobalAlloc(size_t(sizing.cb)));
     if (!pBlock)
         return nullptr;

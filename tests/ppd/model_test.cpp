@@ -417,6 +417,44 @@ TEST(Compaction, OrderDependenciesAndConstraintsBecomeArrays)
         EXPECT_EQ(pTail[i], 0) << i;
 }
 
+TEST(Compaction, CountsBeyondTheBlockFieldsAreRefusedByName)
+{
+    struct Case {
+        const char* pszCount;
+        std::string statement;  // one entry of the count
+        DWORD dwCount;
+        DWORD dwLimit;
+    } const aCases[] = {
+        {"constraints", "*UIConstraints: *PageSize A4 *Duplex\n", 65536, 65535},
+        {"order dependencies", "*OrderDependency: 10 AnySetup *PageSize\n", 65536, 65535},
+        {"features", "", 32768, 32767},
+    };
+    for (const Case& c : aCases) {
+        for (DWORD dwCount : {c.dwLimit, c.dwCount}) {
+            std::string text = "*PPD-Adobe: \"4.3\"\n";
+            for (DWORD i = 0; i < dwCount; ++i)
+                text += c.statement.empty()
+                            ? "*OpenUI *F" + std::to_string(i) + ": PickOne\n*F" + std::to_string(i) +
+                                  " A: \"a\"\n*CloseUI: *F" + std::to_string(i) + "\n"
+                            : c.statement;
+            WorkingPtr pWd = ParseText(text);
+            ASSERT_TRUE(pWd) << c.pszCount;
+            DescriptionFailure failure = {};
+            DescPtr pDesc(CompactDescription(pWd.get(), &failure));
+            if (dwCount <= c.dwLimit) {
+                EXPECT_TRUE(pDesc) << c.pszCount << " " << dwCount;
+                EXPECT_EQ(DWORD(DESCFAIL_NONE), failure.dwKind);
+                continue;
+            }
+            EXPECT_FALSE(pDesc) << c.pszCount << " " << dwCount;
+            EXPECT_EQ(DWORD(DESCFAIL_COUNT_LIMIT), failure.dwKind) << c.pszCount;
+            EXPECT_STREQ(c.pszCount, failure.pszCount);
+            EXPECT_EQ(c.dwCount, failure.dwCount);
+            EXPECT_EQ(c.dwLimit, failure.dwLimit);
+        }
+    }
+}
+
 TEST(Compaction, LayoutFollowsTheCacheFileOrder)
 {
     std::string text = ReadFile("fixtures/layout.ppd");
