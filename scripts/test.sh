@@ -1,8 +1,9 @@
 #!/bin/bash
-# Installs what is missing, builds the native, native-portable, windows-x64
-# and windows-x86 presets and runs the native, native-portable and windows-x64
-# tests (Windows programs under wine64 with one wineserver for the run, GUI
-# tests one at a time under an Xvfb started here). Exits non-zero on any
+# Installs what is missing, builds the native, native-portable, windows-x64,
+# windows-x86 and (with clang) fuzz presets and runs the native,
+# native-portable and windows-x64 tests (Windows programs under wine64 with one
+# wineserver for the run, GUI tests one at a time under an Xvfb started here)
+# and each fuzz target for a short while on its seeds. Exits non-zero on any
 # failure; the last line is "N passed, N failed" (a failed build counts as one
 # failure).
 set -uo pipefail
@@ -86,11 +87,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-native_ok=0; win64_ok=0; portable_ok=0
+native_ok=0; win64_ok=0; portable_ok=0; fuzz_ok=0
 build native && native_ok=1
 build native-portable && portable_ok=1
 build windows-x64 && win64_ok=1
 build windows-x86
+# The fuzz targets need clang's libFuzzer; each runs a short while on its seeds.
+if command -v clang++ >/dev/null 2>&1; then
+  build fuzz && fuzz_ok=1
+else
+  echo "test: clang not found: fuzz targets not built"
+fi
 
 if [ $native_ok = 1 ]; then
   run_tests native --preset native -j "$JOBS"
@@ -106,6 +113,10 @@ if [ $win64_ok = 1 ]; then
   else
     failed=$((failed + 1))
   fi
+fi
+
+if [ $fuzz_ok = 1 ]; then
+  run_tests fuzz --preset fuzz -j "$JOBS"
 fi
 
 summary
