@@ -1,14 +1,19 @@
 // Description benchmarks, all measured in one run on the same files:
 //   1. parse+compact throughput of the description reader against libcups'
-//      ppdOpenFile (MB of description text per second, and their ratio);
-//   2. loading from the BPD cache file (freshness test included) against
-//      parse+compact of the same file (median ratio over the files).
+//      ppdOpenFile (MB of description text per second, and their ratio), for
+//      the first round of each file (cold: a driver parses a description once
+//      per process) and for the best round;
+//   2. loading from the BPD cache file (freshness test included) against its
+//      floor: opening and reading the cache file and the first block of the
+//      description file, timed alone;
+//   3. loading from the cache against parse+compact (median ratio).
 //
 //   descbench [-r ROUNDS] PATH...    files, or folders searched for *.ppd
 //
-// Each file is measured ROUNDS times per method (default 3), the best time
-// counts; the rounds of one file run back to back so all methods see the
-// file in the page cache. Writes BPD files beside the description files.
+// Each file is measured ROUNDS times per method (default 3); the rounds of
+// one file run back to back, after one untimed read of the file, so every
+// method sees the file in the page cache. Writes BPD files beside the
+// description files.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +22,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The PPD functions of libcups are deprecated; they are the reference parser here.
 #pragma GCC diagnostic push
@@ -52,11 +61,26 @@ void Collect(const std::filesystem::path& path, std::vector<std::string>* pFiles
     }
 }
 
+// Times of one file in seconds: the first round and the best round.
+struct Times {
+    double first;
+    double best;
+};
+
+void Record(Times* pT, int iRound, double t)
+{
+    if (iRound == 0)
+        pT->first = pT->best = t;
+    else
+        pT->best = std::min(pT->best, t);
+}
+
 struct FileTimes {
     size_t cbText;
-    double ours;   // parse+compact
-    double cups;   // ppdOpenFile + ppdClose
-    double cache;  // load from a fresh cache file; 0 when the file cannot be cached
+    Times ours;   // parse+compact
+    Times cups;   // ppdOpenFile + ppdClose
+    Times cache;  // load from a fresh cache file; best 0 when the file cannot be cached
+    Times floor;  // read the cache file and the description's first block
 };
 
 double Median(std::vector<double> v)
@@ -68,15 +92,53 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Reads a file: its first cbMax bytes, all of it when cbMax is 0. The bytes
+// go to a buffer of the file's size, freed at once. False when it cannot be read.
+bool ReadFile(const std::string& path, size_t cbMax)
+{
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool bOk = fstat(fd, &st) == 0;
+    size_t cb = bOk ? size_t(st.st_size) : 0;
+    if (cbMax && cb > cbMax)
+        cb = cbMax;
+    char* p = static_cast<char*>(malloc(cb ? cb : 1));
+    size_t cbRead = 0;
+    while (bOk && p && cbRead < cb) {
+        ssize_t n = read(fd, p + cbRead, cb - cbRead);
+        if (n <= 0)
+            break;
+        cbRead += size_t(n);
+    }
+    close(fd);
+    bOk = bOk && p && cbRead == cb;
+    free(p);
+    return bOk;
+}
+
+// The least a cache load must do: read the start of the description file (for
+// its version) and the whole cache file.
+bool ReadCacheFloor(const std::string& path, const std::string& cachePath)
+{
+    return ReadFile(path, 4096) && ReadFile(cachePath, 0);
+}
+
+std::string CachePath(const std::string& path)
+{
+    size_t iDot = path.rfind('.');
+    return (iDot == std::string::npos ? path : path.substr(0, iDot)) + ".BPD";
+}
+
 // Times one file; false when either parser refuses it.
 bool MeasureFile(const std::string& path, int cRounds, FileTimes* pTimes)
 {
     std::u16string path16 = ToolUtf16(path);
     std::error_code ec;
     pTimes->cbText = size_t(std::filesystem::file_size(path, ec));
-    if (ec)
+    if (ec || !ReadFile(path, 0))
         return false;
-    pTimes->ours = pTimes->cups = pTimes->cache = 1e30;
     for (int r = 0; r < cRounds; ++r) {
         Clock::time_point t0 = Clock::now();
         PrinterDescription* pDesc = BuildDescriptionFromFile(path16.c_str());
@@ -89,13 +151,14 @@ bool MeasureFile(const std::string& path, int cRounds, FileTimes* pTimes)
         Clock::time_point t2 = Clock::now();
         if (!pDesc || !pPpd)
             return false;
-        pTimes->ours = std::min(pTimes->ours, Seconds(t1 - t0));
-        pTimes->cups = std::min(pTimes->cups, Seconds(t2 - t1));
+        Record(&pTimes->ours, r, Seconds(t1 - t0));
+        Record(&pTimes->cups, r, Seconds(t2 - t1));
     }
     // The first load writes the cache file when needed.
     BOOL bFromCache = FALSE;
     if (PrinterDescription* pDesc = LoadDescriptionEx(path16.c_str(), &bFromCache))
         FreeDescription(pDesc);
+    std::string cachePath = CachePath(path);
     for (int r = 0; r < cRounds; ++r) {
         Clock::time_point t0 = Clock::now();
         PrinterDescription* pDesc = LoadDescriptionEx(path16.c_str(), &bFromCache);
@@ -103,10 +166,18 @@ bool MeasureFile(const std::string& path, int cRounds, FileTimes* pTimes)
         if (pDesc)
             FreeDescription(pDesc);
         if (!pDesc || !bFromCache) {
-            pTimes->cache = 0;
+            pTimes->cache.best = 0;
             break;
         }
-        pTimes->cache = std::min(pTimes->cache, Seconds(t1 - t0));
+        Clock::time_point t2 = Clock::now();
+        bool bRead = ReadCacheFloor(path, cachePath);
+        Clock::time_point t3 = Clock::now();
+        if (!bRead) {
+            pTimes->cache.best = 0;
+            break;
+        }
+        Record(&pTimes->cache, r, Seconds(t1 - t0));
+        Record(&pTimes->floor, r, Seconds(t3 - t2));
     }
     return true;
 }
@@ -139,8 +210,8 @@ int main(int argc, char** argv)
             continue;
         }
         times.push_back(t);
-        if (t.cache > 0)
-            cacheRatios.push_back(t.ours / t.cache);
+        if (t.cache.best > 0)
+            cacheRatios.push_back(t.ours.best / t.cache.best);
         else
             ++cUncached;
     }
@@ -149,28 +220,43 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    double cb = 0, ours = 0, cups = 0, cache = 0;
+    double cb = 0;
+    Times ours = {}, cups = {}, cache = {}, floor = {};
     size_t cCached = 0;
     for (const FileTimes& t : times) {
         cb += double(t.cbText);
-        ours += t.ours;
-        cups += t.cups;
-        if (t.cache > 0) {
-            cache += t.cache;
+        ours.first += t.ours.first;
+        ours.best += t.ours.best;
+        cups.first += t.cups.first;
+        cups.best += t.cups.best;
+        if (t.cache.best > 0) {
+            cache.first += t.cache.first;
+            cache.best += t.cache.best;
+            floor.first += t.floor.first;
+            floor.best += t.floor.best;
             ++cCached;
         }
     }
-    double mbOurs = cb / 1e6 / ours, mbCups = cb / 1e6 / cups;
-    printf("files: %zu measured (%.1f MB of description text), %zu refused by a parser, best of %d rounds\n",
+    printf("files: %zu measured (%.1f MB of description text), %zu refused by a parser, %d rounds each\n",
            times.size(), cb / 1e6, cRefused, cRounds);
-    printf("parse+compact: %.1f MB/s; libcups ppdOpenFile: %.1f MB/s; ratio %.2fx (target >= 5x)\n", mbOurs, mbCups,
-           mbOurs / mbCups);
-    if (!cacheRatios.empty()) {
-        std::sort(cacheRatios.begin(), cacheRatios.end());
-        printf("cache load vs parse+compact: median %.1fx faster over %zu files (min %.1fx, max %.1fx; "
-               "mean load %.1f us) (target >= 10x)\n",
-               Median(cacheRatios), cacheRatios.size(), cacheRatios.front(), cacheRatios.back(),
-               cache / double(cCached) * 1e6);
+    double mb = cb / 1e6;
+    printf("parse+compact, first round: %.1f MB/s; libcups ppdOpenFile, first round: %.1f MB/s; "
+           "ratio %.2fx (target >= 3x)\n",
+           mb / ours.first, mb / cups.first, cups.first / ours.first);
+    printf("parse+compact, best round:  %.1f MB/s; libcups ppdOpenFile, best round:  %.1f MB/s; "
+           "ratio %.2fx (target >= 5x)\n",
+           mb / ours.best, mb / cups.best, cups.best / ours.best);
+    if (cCached) {
+        double n = double(cCached);
+        printf("cache load, first round: %.1f us; its floor (reading the cache file and the description's "
+               "first block): %.1f us; ratio %.2fx (target <= 2x)\n",
+               cache.first / n * 1e6, floor.first / n * 1e6, cache.first / floor.first);
+        printf("cache load, best round:  %.1f us; its floor: %.1f us; ratio %.2fx (target <= 2x)\n",
+               cache.best / n * 1e6, floor.best / n * 1e6, cache.best / floor.best);
+        printf("cache load vs parse+compact (best rounds): median %.1fx faster over %zu files (min %.1fx, "
+               "max %.1fx) (target >= 10x)\n",
+               Median(cacheRatios), cacheRatios.size(), *std::min_element(cacheRatios.begin(), cacheRatios.end()),
+               *std::max_element(cacheRatios.begin(), cacheRatios.end()));
     }
     if (cUncached)
         printf("%zu files without a usable cache file (no FileVersion, or the folder is not writable)\n", cUncached);
