@@ -4,6 +4,7 @@
 #define RES_RESOURCE_H
 
 #include "dialog_ids.h"
+#include "bitmap_ids.h"
 
 // Numbers that name string ids for pages that show one text per language set:
 // a page loads id + 1000 x the device settings' string-set index.
