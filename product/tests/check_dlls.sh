@@ -1,8 +1,8 @@
 #!/bin/bash
 # Checks the built DLLs of each architecture with objdump: the driver DLLs
 # export exactly the names of the .def file (undecorated, also on x86) and
-# import only system DLLs; the resource libraries exist, have resources, no
-# code entry and no imports.
+# import only system DLLs; the resource libraries and the sample model
+# libraries exist, have resources, no code entry and no imports.
 # Usage: check_dlls.sh <exports.def> <arch>=<bin dir> ...   (missing dirs are skipped)
 set -u
 DEF=$1
@@ -11,7 +11,7 @@ shift
 ALLOWED="kernel32.dll user32.dll gdi32.dll advapi32.dll winspool.drv comctl32.dll comdlg32.dll
 shell32.dll version.dll msvcrt.dll ole32.dll oleaut32.dll shlwapi.dll ntdll.dll"
 DRIVERS="VLN7U03A.DLL RGUMV04A.DLL"
-RESLIBS="VLN7L03A.DLL RGLMV04A.DLL"
+RESLIBS="VLN7L03A.DLL RGLMV04A.DLL VLN7653A.DLL R65MV04A.DLL"
 
 expected=$(sed -e 's/;.*//' "$DEF" | awk 'f && NF {print $1} /^EXPORTS/ {f=1}' | sort)
 failures=0

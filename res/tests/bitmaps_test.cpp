@@ -1,5 +1,6 @@
 // Pictures, cursor and icon of the built driver and resource library of one
-// family build, and the data of its sample model library, read as data files
+// family build, and the pictures and data of its sample model library (named
+// as the sheet looks for it), read as data files
 // from the build's output directory (DRV_TEST_BIN). Sizes come from each
 // bitmap's BITMAPINFOHEADER; no window is needed.
 #include <windows.h>
@@ -257,6 +258,106 @@ TEST(BuiltPictures, HandCursorAndSheetIcon) {
             EXPECT_NE(Find(lib.hModule, wIcon, RT_ICON).pb, nullptr) << "icon image " << wIcon;
         }
         EXPECT_EQ(sizes, (std::set<int>{16, 32})) << lib.Label();
+    }
+}
+
+// A point is inside an area when it lies on or below the line through the
+// top corners, on or above the bottom line, right of the left line and left
+// of the right line (the Basic page's rule; points on a line count).
+bool Inside(const ModelArea& a, LONG x, LONG y) {
+    auto side = [](const ModelPoint& p, const ModelPoint& q, LONG x, LONG y) {
+        return static_cast<long long>(q.lX - p.lX) * (y - p.lY) - static_cast<long long>(q.lY - p.lY) * (x - p.lX);
+    };
+    return side(a.topLeft, a.topRight, x, y) >= 0 && side(a.bottomLeft, a.bottomRight, x, y) <= 0 &&
+           side(a.topLeft, a.bottomLeft, x, y) <= 0 && side(a.topRight, a.bottomRight, x, y) >= 0;
+}
+
+bool IsZero(const ModelArea& a) {
+    const ModelPoint* p = &a.topLeft;
+    for (int i = 0; i < 4; ++i)
+        if (p[i].lX || p[i].lY) return false;
+    return true;
+}
+
+TEST(ModelLibrary, NamedAsTheDriverLooksForIt) {
+    // The sheet formats the build's pattern with the model code of the
+    // bundled description; the library must carry that exact name.
+    std::wstring name = ModelLibraryName();
+    EXPECT_EQ(name, IsBuildB() ? L"R65MV04A.DLL" : L"VLN7653A.DLL");
+    Library lib(name);
+    ASSERT_NE(lib.hModule, nullptr) << lib.Label() << ": cannot load, error " << GetLastError();
+    CheckPictures(lib, true);
+    for (UINT uId : {IDS_MODEL_SUPPORT_KEY, IDS_MODEL_WEB_UPDATE_KEY}) {
+        wchar_t sz[64];
+        EXPECT_GT(LoadStringW(lib.hModule, uId, sz, 64), 0) << "string " << uId;
+    }
+}
+
+TEST(ModelLibrary, PictureGeometryMatchesThePrinterPicture) {
+    Library lib(ModelLibraryName());
+    ASSERT_NE(lib.hModule, nullptr) << lib.Label();
+    Resource r = Find(lib.hModule, IDR_MODEL_PICTURE_GEOMETRY, RT_RCDATA);
+    ASSERT_EQ(r.cb, sizeof(ModelPictureGeometry));
+    ModelPictureGeometry geometry;
+    std::memcpy(&geometry, r.pb, sizeof(geometry));
+    Dib printer = ReadDib(Find(lib.hModule, IDB_PRINTER, RT_BITMAP));
+    ASSERT_TRUE(printer.bValid);
+    EXPECT_EQ(geometry.lWidth, printer.cx);
+    EXPECT_EQ(geometry.lHeight, printer.cy);
+
+    // Each used area is where its highlight is drawn: the highlight's pixels
+    // all lie inside the area, and so does the area's centre.
+    struct AreaCase {
+        int iArea;
+        WORD wMark;
+    };
+    const AreaCase kAreas[] = {
+        {MODEL_AREA_TRAY1, IDB_PRINTER_TRAY1_MARK},
+        {MODEL_AREA_LOWER_TRAY, IDB_PRINTER_LOWER_TRAY_MARK},
+        {MODEL_AREA_MULTIPURPOSE, IDB_PRINTER_MANUAL_MARK},
+    };
+    std::set<int> used;
+    for (const AreaCase& c : kAreas) {
+        const ModelArea& area = geometry.areas[c.iArea];
+        used.insert(c.iArea);
+        Dib mark = ReadDib(Find(lib.hModule, c.wMark, RT_BITMAP));
+        ASSERT_TRUE(mark.bValid) << "bitmap " << c.wMark;
+        LONG cInside = 0;
+        for (LONG y = 0; y < mark.cy; ++y) {
+            for (LONG x = 0; x < mark.cx; ++x) {
+                if (mark.Pixel(x, y) == kMagenta) continue;
+                EXPECT_TRUE(Inside(area, x, y)) << "area " << c.iArea << ": pixel " << x << "," << y
+                                                << " of bitmap " << c.wMark << " lies outside";
+                ++cInside;
+            }
+        }
+        EXPECT_GT(cInside, 0) << "bitmap " << c.wMark << " is empty";
+        LONG xMid = (area.topLeft.lX + area.topRight.lX + area.bottomLeft.lX + area.bottomRight.lX) / 4;
+        LONG yMid = (area.topLeft.lY + area.topRight.lY + area.bottomLeft.lY + area.bottomRight.lY) / 4;
+        EXPECT_TRUE(Inside(area, xMid, yMid)) << "area " << c.iArea << " is not a quadrilateral in corner order";
+        EXPECT_NE(mark.Pixel(xMid, yMid), kMagenta) << "area " << c.iArea;
+    }
+    // Areas of trays this model lacks never match.
+    for (int i = 0; i < MODEL_AREA_COUNT; ++i)
+        if (!used.count(i)) EXPECT_TRUE(IsZero(geometry.areas[i])) << "area " << i;
+}
+
+TEST(ModelLibrary, DeviceFunctionList) {
+    Library lib(ModelLibraryName());
+    ASSERT_NE(lib.hModule, nullptr) << lib.Label();
+    Resource r = Find(lib.hModule, IDR_MODEL_DEVICE_FUNCTIONS, RT_RCDATA);
+    ASSERT_GE(r.cb, 2u);
+    WORD wCount;
+    std::memcpy(&wCount, r.pb, 2);
+    ASSERT_GE(wCount, 1u);
+    ASSERT_LE(wCount, MODEL_FUNCTIONS_MAX);
+    ASSERT_EQ(r.cb, 2u + 2u * wCount) << "count word and codes disagree";
+    std::set<WORD> seen;
+    for (WORD i = 0; i < wCount; ++i) {
+        WORD wCode;
+        std::memcpy(&wCode, r.pb + 2 + 2 * i, 2);
+        EXPECT_TRUE(kFunctionCodes.count(wCode)) << "unknown function code " << wCode;
+        EXPECT_TRUE(seen.insert(wCode).second) << "function code " << wCode << " listed twice";
     }
 }
 
