@@ -1,7 +1,8 @@
 // drvhost: installs the bundled sample printer (driver VLN7U03A.DLL, its
-// resource library and VLN700K.PPD, all beside this program) into the
-// spooler on first use, then calls the driver's entry points like the
-// spooler and applications do and prints what they answer.
+// resource library, the model library VLN7653A.DLL and VLN700K.PPD, all
+// beside this program) into the spooler on first use, then calls the
+// driver's entry points like the spooler and applications do and prints
+// what they answer.
 //
 //   drvhost [--printer NAME] report
 //   drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]
@@ -26,6 +27,9 @@ namespace {
 
 const wchar_t kDriverDll[] = L"VLN7U03A.DLL";
 const wchar_t kResourceDll[] = L"VLN7L03A.DLL";
+// The sheet loads the model library from the description file's folder, so
+// it is installed as a dependent file beside it.
+const wchar_t kModelDll[] = L"VLN7653A.DLL";
 const wchar_t kDescription[] = L"VLN700K.PPD";
 const wchar_t kDriverName[] = L"TARSEN VL-N700K";
 const wchar_t kSamplePrinter[] = L"TARSEN VL-N700K (sample)";
@@ -86,12 +90,17 @@ bool InstallSamplePrinter()
         std::fwprintf(stderr, L"drvhost: cannot copy the driver files into the driver directory\n");
         return false;
     }
-    std::vector<wchar_t> dependent(2, 0);
-    if (FileExists(dir + L"\\" + kResourceDll) && StageFile(dir + L"\\" + kResourceDll, &resource)) {
-        dependent.assign(resource.begin(), resource.end());
-        dependent.push_back(0);
-        dependent.push_back(0);
+    // Dependent files: a list of names, each ended by a zero, and one more zero.
+    std::vector<wchar_t> dependent;
+    for (const wchar_t* pszFile : {kResourceDll, kModelDll}) {
+        if (FileExists(dir + L"\\" + pszFile) && StageFile(dir + L"\\" + pszFile, &resource)) {
+            dependent.insert(dependent.end(), resource.begin(), resource.end());
+            dependent.push_back(0);
+        }
     }
+    dependent.push_back(0);
+    if (dependent.size() == 1)
+        dependent.push_back(0);
     DRIVER_INFO_3W info = {};
     info.cVersion = 3;
     info.pName = const_cast<wchar_t*>(kDriverName);
