@@ -202,6 +202,9 @@ int main(int argc, char** argv)
 
     std::vector<FileTimes> times;
     std::vector<double> cacheRatios;
+    // Per file, cache load over its floor: the median is not moved by the few
+    // rounds a busy machine preempts.
+    std::vector<double> floorRatiosFirst, floorRatiosBest;
     size_t cRefused = 0, cUncached = 0;
     for (const std::string& file : files) {
         FileTimes t = {};
@@ -210,9 +213,11 @@ int main(int argc, char** argv)
             continue;
         }
         times.push_back(t);
-        if (t.cache.best > 0)
+        if (t.cache.best > 0) {
             cacheRatios.push_back(t.ours.best / t.cache.best);
-        else
+            floorRatiosFirst.push_back(t.cache.first / t.floor.first);
+            floorRatiosBest.push_back(t.cache.best / t.floor.best);
+        } else
             ++cUncached;
     }
     if (times.empty()) {
@@ -248,11 +253,12 @@ int main(int argc, char** argv)
            mb / ours.best, mb / cups.best, cups.best / ours.best);
     if (cCached) {
         double n = double(cCached);
-        printf("cache load, first round: %.1f us; its floor (reading the cache file and the description's "
-               "first block): %.1f us; ratio %.2fx (target <= 2x)\n",
-               cache.first / n * 1e6, floor.first / n * 1e6, cache.first / floor.first);
-        printf("cache load, best round:  %.1f us; its floor: %.1f us; ratio %.2fx (target <= 2x)\n",
-               cache.best / n * 1e6, floor.best / n * 1e6, cache.best / floor.best);
+        printf("cache load, first round: mean %.1f us; its floor (reading the cache file and the description's "
+               "first block): mean %.1f us; ratio of the means %.2fx, median ratio per file %.2fx (target <= 2x)\n",
+               cache.first / n * 1e6, floor.first / n * 1e6, cache.first / floor.first, Median(floorRatiosFirst));
+        printf("cache load, best round:  mean %.1f us; its floor: mean %.1f us; ratio of the means %.2fx, "
+               "median ratio per file %.2fx (target <= 2x)\n",
+               cache.best / n * 1e6, floor.best / n * 1e6, cache.best / floor.best, Median(floorRatiosBest));
         printf("cache load vs parse+compact (best rounds): median %.1fx faster over %zu files (min %.1fx, "
                "max %.1fx) (target >= 10x)\n",
                Median(cacheRatios), cacheRatios.size(), *std::min_element(cacheRatios.begin(), cacheRatios.end()),
