@@ -12,7 +12,9 @@ set -u
 : "${WINEPREFIX:?WINEPREFIX must name the prefix in the build tree}"
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+# compstui=n,b: the property sheet host beside the programs (devtools/cpsui)
+# before Wine's own library, which hosts no driver pages.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d;compstui=n,b}"
 if [ -x /usr/lib/wine/wine64 ]; then
   WINE=/usr/lib/wine/wine64
 else
