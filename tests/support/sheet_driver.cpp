@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "tests/support/png_writer.h"
+#include "tests/support/png_write.h"
 
 namespace {
 
@@ -204,7 +204,9 @@ BOOL SheetCaptureToPng(HWND hWnd, const wchar_t* pszPath)
             HGDIOBJ hOld = SelectObject(hdcMem, hbm);
             if (BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY)) {
                 GdiFlush();
-                bOk = PngEncodeBgrx(static_cast<const uint8_t*>(pBits), cx, cy, static_cast<size_t>(cx) * 4, &png);
+                // 32-bit DIB pixels read as 0x00RRGGBB.
+                png = EncodePngRgb(static_cast<const uint32_t*>(pBits), cx, cy);
+                bOk = TRUE;
             }
             SelectObject(hdcMem, hOld);
         }

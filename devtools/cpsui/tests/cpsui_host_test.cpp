@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "devtools/cpsui/tests/pages.h"
-#include "tests/support/png_writer.h"
+#include "tests/support/png_read.h"
 #include "tests/support/sheet_driver.h"
 
 namespace {
