@@ -6,7 +6,7 @@ endif()
 
 if(DRV_WINDOWS)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
-  # The C++ runtime, libgcc and winpthread are linked in; only system DLLs are imported.
+  # The C++ runtime and libgcc are linked in; only system DLLs are imported.
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 

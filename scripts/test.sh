@@ -91,6 +91,8 @@ native_ok=0; win64_ok=0; portable_ok=0; fuzz_ok=0
 build native && native_ok=1
 build native-portable && portable_ok=1
 build windows-x64 && win64_ok=1
+# Built before the windows-x64 tests run: their check of the shipped DLLs
+# reads this build too, and fails when it is missing.
 build windows-x86
 # The fuzz targets need clang's libFuzzer; each runs a short while on its seeds.
 if command -v clang++ >/dev/null 2>&1; then
@@ -98,6 +100,7 @@ if command -v clang++ >/dev/null 2>&1; then
 else
   echo "test: clang not found: fuzz targets not built"
 fi
+export DRV_REQUIRE_ALL_ARCHS=1
 
 if [ $native_ok = 1 ]; then
   run_tests native --preset native -j "$JOBS"

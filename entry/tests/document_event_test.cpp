@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/build_config.h"
@@ -20,6 +19,7 @@
 #include "entry/named_lock.h"
 #include "settings/job_settings.h"
 #include "tests/support/test_printer.h"
+#include "tests/support/test_threads.h"
 #include "tools/companion_tools.h"
 
 namespace {
@@ -327,34 +327,29 @@ TEST_F(DocumentEvent, ConcurrentJobsLoseNoPause)
     std::atomic<int> cLost{0};
     const std::wstring sName = m_printer.szName;
 
-    std::vector<std::thread> threads;
-    for (int t = 0; t < cThreads; ++t) {
-        threads.emplace_back([&, t]() {
-            t_pszPort = apszPorts[t];
-            char szPort[8];
-            WideCharToMultiByte(CP_ACP, 0, apszPorts[t], -1, szPort, 8, nullptr, nullptr);
-            HANDLE h = nullptr;
-            PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
-            if (!OpenPrinterW(const_cast<wchar_t*>(sName.c_str()), &h, &defaults)) {
-                cLost += 1000;
-                return;
-            }
-            for (int i = 0; i < cJobs; ++i) {
-                g_llClockSeconds += 7;  // every pause is at least a few seconds
-                DrvDocumentEvent(h, nullptr, DOCUMENTEVENT_STARTDOC, 0, nullptr, 0, nullptr);
-                g_llClockSeconds += 3;
-                DrvDocumentEvent(h, nullptr, DOCUMENTEVENT_ENDDOC, 0, nullptr, 0, nullptr);
-                // Right after its own job, the thread's entry holds a pause
-                // per job after the first; fewer means an update was lost.
-                IdleEntry e;
-                if (!FindEntry(ReadJit(h), szPort, &e) || e.cHistory != static_cast<DWORD>(i))
-                    ++cLost;
-            }
-            ClosePrinter(h);
-        });
-    }
-    for (std::thread& th : threads)
-        th.join();
+    ASSERT_TRUE(RunOnThreads(cThreads, [&](int t) {
+        t_pszPort = apszPorts[t];
+        char szPort[8];
+        WideCharToMultiByte(CP_ACP, 0, apszPorts[t], -1, szPort, 8, nullptr, nullptr);
+        HANDLE h = nullptr;
+        PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
+        if (!OpenPrinterW(const_cast<wchar_t*>(sName.c_str()), &h, &defaults)) {
+            cLost += 1000;
+            return;
+        }
+        for (int i = 0; i < cJobs; ++i) {
+            g_llClockSeconds += 7;  // every pause is at least a few seconds
+            DrvDocumentEvent(h, nullptr, DOCUMENTEVENT_STARTDOC, 0, nullptr, 0, nullptr);
+            g_llClockSeconds += 3;
+            DrvDocumentEvent(h, nullptr, DOCUMENTEVENT_ENDDOC, 0, nullptr, 0, nullptr);
+            // Right after its own job, the thread's entry holds a pause
+            // per job after the first; fewer means an update was lost.
+            IdleEntry e;
+            if (!FindEntry(ReadJit(h), szPort, &e) || e.cHistory != static_cast<DWORD>(i))
+                ++cLost;
+        }
+        ClosePrinter(h);
+    }));
     EXPECT_EQ(0, cLost.load());
 
     g_spooler = g_spoolerPlatform;

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/build_config.h"
 #include "entry/document_event.h"
 #include "entry/macro_list.h"
 #include "settings/job_settings.h"
+#include "tests/support/test_threads.h"
 #include "tools/companion_tools.h"
 
 namespace {
@@ -211,19 +211,14 @@ TEST_F(MacroRegistration, ApplicationsPrintingAtOnceLoseNoNumber)
 {
     const int cThreads = 4;
     const int cMacros = 12;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < cThreads; ++t) {
-        threads.emplace_back([this, t]() {
-            JobSettings js = m_js;
-            DOCEVENT_CREATEDCPRE in = {nullptr, nullptr, reinterpret_cast<DEVMODEW*>(&js), FALSE};
-            for (int i = 0; i < cMacros; ++i) {
-                js.priv.lMacroId = static_cast<DWORD>(100 * (t + 1) + i);
-                DrvDocumentEvent(nullptr, nullptr, DOCUMENTEVENT_CREATEDCPRE, sizeof(in), &in, 0, nullptr);
-            }
-        });
-    }
-    for (std::thread& th : threads)
-        th.join();
+    ASSERT_TRUE(RunOnThreads(cThreads, [this](int t) {
+        JobSettings js = m_js;
+        DOCEVENT_CREATEDCPRE in = {nullptr, nullptr, reinterpret_cast<DEVMODEW*>(&js), FALSE};
+        for (int i = 0; i < cMacros; ++i) {
+            js.priv.lMacroId = static_cast<DWORD>(100 * (t + 1) + i);
+            DrvDocumentEvent(nullptr, nullptr, DOCUMENTEVENT_CREATEDCPRE, sizeof(in), &in, 0, nullptr);
+        }
+    }));
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, m_sFile.c_str());
 
     static MacroIdList list;

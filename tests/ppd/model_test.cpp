@@ -1,7 +1,6 @@
 // Keyword handlers and compaction, seen through the compact block.
 #include "ppd_test_util.h"
-
-#include <thread>
+#include "tests/support/test_threads.h"
 
 namespace {
 
@@ -513,18 +512,14 @@ TEST(Compaction, ParsesRunConcurrently)
     ASSERT_TRUE(pRef);
     std::vector<BYTE> ref = CacheImage(pRef.get());
     bool abSame[4] = {false, false, false, false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&, t] {
-            bool bSame = true;
-            for (int i = 0; i < 25; ++i) {
-                DescPtr p = BuildText(text);
-                bSame = bSame && p && CacheImage(p.get()) == ref;
-            }
-            abSame[t] = bSame;
-        });
-    for (std::thread& th : threads)
-        th.join();
+    ASSERT_TRUE(RunOnThreads(4, [&](int t) {
+        bool bSame = true;
+        for (int i = 0; i < 25; ++i) {
+            DescPtr p = BuildText(text);
+            bSame = bSame && p && CacheImage(p.get()) == ref;
+        }
+        abSame[t] = bSame;
+    }));
     for (bool b : abSame)
         EXPECT_TRUE(b);
 }
