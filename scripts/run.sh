@@ -10,7 +10,7 @@
 #   scripts/run.sh defaults | docevent
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh run
 if [ ! -f build/windows-x64/CMakeCache.txt ]; then
   cmake --preset windows-x64 >/dev/null
 fi

@@ -18,7 +18,7 @@ summary() {
   echo "$passed passed, $failed failed"
 }
 
-if ! bash scripts/setup.sh; then
+if ! bash scripts/setup.sh test; then
   echo "test: installing the tools failed"
   failed=1
   summary
