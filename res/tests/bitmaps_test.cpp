@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_paths.h"
+
 #include "core/build_config.h"
 #include "res/model_library.h"
 #include "res/resource.h"
@@ -69,16 +71,6 @@ const char* SampleNickName() { return IsBuildB() ? "Mervane XPJ-5560J" : "TARSEN
 
 // Function codes the Device Options panel knows.
 const std::set<WORD> kFunctionCodes = {0, 1, 2, 3, 4, 7, 8, 9, 10, 11};
-
-std::wstring TestBinPath(const std::wstring& file) {
-    const char* pszDir = std::getenv("DRV_TEST_BIN");
-    std::wstring path;
-    if (pszDir) {
-        for (const char* p = pszDir; *p; ++p) path += static_cast<wchar_t>(*p == '/' ? '\\' : *p);
-        path += L'\\';
-    }
-    return path + file;
-}
 
 std::wstring ModelLibraryName() {
     ModelProfile profile = {};

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_paths.h"
+
 #include "core/build_config.h"
 #include "res/resource.h"
 #include "tests/support/dialog_layers.h"
@@ -744,16 +746,6 @@ std::string Narrow(const std::wstring& text) {
     std::string out;
     for (wchar_t ch : text) out += ch < 128 ? static_cast<char>(ch) : '?';
     return out;
-}
-
-std::wstring TestBinPath(const std::wstring& file) {
-    const char* pszDir = std::getenv("DRV_TEST_BIN");
-    std::wstring path;
-    if (pszDir) {
-        for (const char* p = pszDir; *p; ++p) path += static_cast<wchar_t>(*p == '/' ? '\\' : *p);
-        path += L'\\';
-    }
-    return path + file;
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_paths.h"
+
 #include "core/build_config.h"
 #include "res/resource.h"
 
@@ -154,17 +156,6 @@ const OffsetCase kOffsets[] = {
     {L"L_IDS_DATETIME_TIMENEW1", 13951},
 };
 
-std::wstring TestBinPath(const char16_t* szFile) {
-    const char* pszDir = std::getenv("DRV_TEST_BIN");
-    std::wstring path;
-    if (pszDir) {
-        for (const char* p = pszDir; *p; ++p) path += static_cast<wchar_t>(*p == '/' ? '\\' : *p);
-        path += L'\\';
-    }
-    path += PlatW(szFile);
-    return path;
-}
-
 std::wstring LoadText(HMODULE hModule, UINT uId) {
     wchar_t sz[1024];
     int cch = LoadStringW(hModule, uId, sz, 1024);
@@ -208,7 +199,7 @@ class BuiltLibrary : public ::testing::TestWithParam<LibraryCase> {
 protected:
     void SetUp() override {
         m_szFile = GetParam().bResourceLibrary ? g_build.szResourceLibrary : g_build.szOwnFileName;
-        m_path = TestBinPath(m_szFile);
+        m_path = TestBinPath(PlatW(m_szFile));
         ASSERT_NE(GetFileAttributesW(m_path.c_str()), INVALID_FILE_ATTRIBUTES)
             << "missing: " << std::string(m_path.begin(), m_path.end());
         m_hModule = LoadLibraryExW(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

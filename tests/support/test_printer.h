@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "tests/support/test_paths.h"
+
 struct TestPrinterSetup {
     const wchar_t* pszDriverName;  // driver name, which is also the model name
     const wchar_t* pszDataFile;    // description file (a path the test can read)
@@ -25,11 +27,6 @@ BOOL InstallTestPrinter(const TestPrinterSetup* pSetup, TestPrinter* pPrinter);
 // Closes the handle and deletes the printer.
 void RemoveTestPrinter(TestPrinter* pPrinter);
 
-// A file of the build's program folder (environment DRV_TEST_BIN) as a
-// Windows path; FALSE when the variable is not set.
-BOOL TestBinFile(const wchar_t* pszFile, wchar_t* pszOut, size_t cchOut);
-// A path of the host file system or a relative one, made absolute for wine.
-BOOL AbsoluteTestPath(const wchar_t* pszPath, wchar_t* pszOut, size_t cchOut);
 // The system directory with a file name appended.
 BOOL SystemDirFile(const wchar_t* pszFile, wchar_t* pszOut, size_t cchOut);
 // The UI DLL the helper installs: the product when it is built and answers
