@@ -3,5 +3,5 @@
 if(DRV_BENCH AND DRV_WINDOWS AND TARGET drventry AND TARGET drvtest_printer)
   add_executable(bench_capabilities ${CMAKE_CURRENT_LIST_DIR}/bench_capabilities.cpp)
   target_include_directories(bench_capabilities PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_capabilities PRIVATE drventry drvtest_printer drvbuild_a)
+  target_link_libraries(bench_capabilities PRIVATE drventry drvtest_printer drvsteps_none drvbuild_a)
 endif()

@@ -1,6 +1,7 @@
 #include "core/printer_context.h"
 
 #include "core/build_config.h"
+#include "core/context_steps.h"
 #include "core/module.h"
 #include "core/spooler.h"
 #include "core/spooler_query.h"
@@ -8,9 +9,6 @@
 #include "settings/paper_metrics.h"
 
 #include <cstring>
-
-PFN_APPLY_QUICK_PRINT g_pfnApplyQuickPrintValues;
-PFN_REFRESH_WATERMARK g_pfnRefreshWatermarkForJob;
 
 namespace {
 
@@ -203,14 +201,13 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     }
 
     ReadInstalledOptions(hPrinter, &pJob->priv);
-    if (g_pfnApplyQuickPrintValues)
-        g_pfnApplyQuickPrintValues(pJob, pInfo);
+    g_steps.pfnApplyQuickPrintValues(pJob, pInfo);
     DeriveRenderSettings(pJob);
 
     if (!pContext->bOwnPrintProcessor)
         DropProcessorFeatures(pJob);
-    else if ((pJob->priv.renderBlock.watermark.lWatermarkFlags & 1) && g_pfnRefreshWatermarkForJob)
-        g_pfnRefreshWatermarkForJob(pContext);
+    else if (pJob->priv.renderBlock.watermark.lWatermarkFlags & 1)
+        g_steps.pfnRefreshWatermarkForJob(pContext);
 
     GlobalFree(pInfo);
 

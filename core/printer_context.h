@@ -79,15 +79,6 @@ size_t DeclaredRecordSize(const void* pRecord);
 // The family's own print processor.
 #define OWN_PRINT_PROCESSOR L"QVXPJ PRINT"
 
-// Steps of the opening that belong to features built elsewhere: each is
-// called when set and skipped when null.
-//   quick-print and status-monitor values of the companion exchange file
-typedef void (*PFN_APPLY_QUICK_PRINT)(JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
-extern PFN_APPLY_QUICK_PRINT g_pfnApplyQuickPrintValues;
-//   reload of the current watermark definition into the working record
-typedef void (*PFN_REFRESH_WATERMARK)(PrinterContext* pContext);
-extern PFN_REFRESH_WATERMARK g_pfnRefreshWatermarkForJob;
-
 // Stored-default check of the printer events (entry/stored_default.cpp): TRUE
 // when it replaced the printer's stored default record.
 BOOL RefreshStoredDefault(HANDLE hPrinter, const PrinterDescription* pDesc);

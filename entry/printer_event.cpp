@@ -2,6 +2,7 @@
 // print processor is installed and selected, stored data is brought to the
 // current layout and a few traces are left for the companion programs.
 #include "core/build_config.h"
+#include "core/context_steps.h"
 #include "core/module.h"
 #include "core/printer_context.h"
 #include "core/spooler.h"
@@ -13,8 +14,6 @@
 #include "settings/tray_form_table.h"
 
 #include <cstring>
-
-PFN_CLEAR_STALE_WATERMARK g_pfnClearStaleWatermark;
 
 namespace {
 
@@ -328,8 +327,7 @@ extern "C" BOOL WINAPI DrvPrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DW
         InstallPrintProcessor(hPrinter);
         WriteLanguageEntry(hPrinter);
         DeleteProcessorKey();
-        if (g_pfnClearStaleWatermark)
-            g_pfnClearStaleWatermark(AfterLastBackslash(pPrinterName));
+        g_steps.pfnClearStaleWatermark(AfterLastBackslash(pPrinterName));
         WriteHelpLocation();
         g_spooler.pfnClosePrinter(hPrinter);
     }

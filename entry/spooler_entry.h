@@ -130,11 +130,6 @@ BOOL MigrateTrayTable(HANDLE hPrinter);
 // character or no memory can be had.
 void* ConvertOldTrayTable(const BYTE* pOld, DWORD cbOld, DWORD* pcbOut);
 
-// Step of the printer events that belongs to the watermark store: called
-// with the printer name when set, skipped while null.
-typedef void (*PFN_CLEAR_STALE_WATERMARK)(const wchar_t* pszPrinterName);
-extern PFN_CLEAR_STALE_WATERMARK g_pfnClearStaleWatermark;
-
 // DC_COPIES for the printer caps of the record.
 DWORD CopiesCapability(WORD wPrinterCaps, BOOL bOwnPrintProcessor);
 // The model code's print rate when the description gives none.

@@ -3,6 +3,7 @@
 #include "settings/device_settings.h"
 
 #include "core/build_config.h"
+#include "core/context_steps.h"
 #include "core/platform.h"
 #include "core/printer_context.h"
 #include "core/spooler.h"
@@ -12,8 +13,6 @@
 #include "settings/job_settings.h"
 
 #include <cstring>
-
-PFN_DERIVE_ACCESSORY_SETTINGS g_pfnDeriveAccessorySettings = nullptr;
 
 namespace {
 
@@ -198,8 +197,7 @@ void WriteFactoryDefaults(HANDLE hPrinter)
             if (WriteDwordValue(hPrinter, PD_DEFACC, DefaultAccessoriesValue(a, b))) {
                 pJS->priv.wInstalledOptions = static_cast<WORD>(a);
                 pJS->priv.wAccessoryOptions = static_cast<WORD>(b);
-                if (g_pfnDeriveAccessorySettings)
-                    g_pfnDeriveAccessorySettings(pJS);
+                g_steps.pfnDeriveAccessorySettings(pJS);
                 WriteInstalledOptions(hPrinter, &pJS->priv);
             }
         }

@@ -115,13 +115,6 @@ BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD
 void ReadInstalledOptions(HANDLE hPrinter, PrivateJobSettings* pPriv);
 void WriteInstalledOptions(HANDLE hPrinter, const PrivateJobSettings* pPriv);
 
-// The job settings that follow from a newly set accessory mask (tray
-// presence and the rest the Accessories page derives after an add or
-// remove). The factory-defaults step of WriteDeviceSettings calls it before
-// storing the installed options.
-typedef void (*PFN_DERIVE_ACCESSORY_SETTINGS)(JobSettings* pJob);
-extern PFN_DERIVE_ACCESSORY_SETTINGS g_pfnDeriveAccessorySettings;
-
 // Adds the description's page sizes as printer forms once per printer
 // ("Forms?" = 2 afterwards).
 void AddDescriptionForms(HANDLE hPrinter, const PrinterDescription* pDesc);

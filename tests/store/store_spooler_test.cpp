@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/build_config.h"
+#include "core/context_steps.h"
 #include "core/module.h"
 #include "core/spooler.h"
 #include "core/util.h"
@@ -183,7 +184,6 @@ protected:
     void TearDown() override
     {
         g_spooler = g_spoolerPlatform;
-        g_pfnDeriveAccessorySettings = nullptr;
         RemoveTestPrinter(&m_printer);
     }
 
@@ -515,7 +515,6 @@ TEST_F(FactoryDefaultsTest, DefaultDataFileGivesAccessoriesMemoryAndSwitches)
                      "[Default Setting]\r\nAccessories=0x10,2\r\nPrinterMemory=64\r\n"
                      "SupportPortal=0\r\nWebUpdate=2\r\n");
     StoreOwnDefault(szName);
-    g_pfnDeriveAccessorySettings = DeriveAccessoriesCounting;
 
     DeviceSettings settings = ReadSettings(s_pDesc);
     ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
@@ -843,3 +842,11 @@ TEST_F(StoreSpoolerTest, TrayFormTableThatLiesAboutItsEntriesIsWalkedWithinItsBy
 }
 
 }  // namespace
+
+// This program's steps: the store's accessory step is counted.
+const ContextSteps g_steps = {
+    NoQuickPrintValues,
+    NoWatermarkRefresh,
+    NoStaleWatermarkClear,
+    DeriveAccessoriesCounting,
+};
