@@ -32,6 +32,9 @@ struct FamilyBuildConfig {
     WORD wMacroWaitTicks;                 // timer ticks the macro dialog waits
     const char16_t* szPrefixedCompanionPattern;  // companion program of "RGT" models, one %d
     BOOL bPrefixedNamesFromFile;          // "RGT" models take file names from the description file
+    BOOL bDriverCopiesNeedProcessor;      // copies and collation beyond the printer's need the own print processor
+    BYTE bCollateFieldDefault;            // bCollateField of a default record
+    BOOL bBandingOff;                     // wBanding is 0 whatever the description says
     // Model table (settings/model_table.cpp): rows compared in order, then the fallback.
     const ModelRow* pModelRows;
     WORD cModelRows;

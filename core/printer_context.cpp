@@ -206,7 +206,7 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
 
     if (!pContext->bOwnPrintProcessor)
         DropProcessorFeatures(pJob);
-    else if (pJob->priv.renderBlock.watermark.lWatermarkFlags & 1)
+    else if (pJob->priv.renderBlock.watermark.lWatermarkFlags & WM_ON)
         g_steps.pfnRefreshWatermarkForJob(pContext);
 
     GlobalFree(pInfo);

@@ -9,6 +9,7 @@
 #include "ppd/lookups.h"
 #include "settings/device_settings.h"
 #include "settings/job_description.h"
+#include "settings/model_table.h"
 
 #include <cstring>
 
@@ -111,13 +112,13 @@ DWORD AnswerBinList(const CapsQuery& q, WORD wCapability)
         wInstalled = LOWORD(dwAcc);
 
     const PrinterDescription* pDesc = q.pDesc;
-    BOOL bEverySlot = ListsEverySlot(q.pJob->priv.bModelCode);
+    BOOL bEverySlot = ModelHas(q.pJob->priv.bModelCode, MODELT_EVERY_SLOT);
     DWORD cListed = 0;
     DWORD iSlot = 0;
     for (const UiOption* pOption = FeatureOptions(pDesc, PredefinedFeature(pDesc, PREDEF_INPUTSLOT)); pOption;
          pOption = BpdOption(pDesc, pOption->pNext), ++iSlot) {
         // The third slot is the optional lower tray.
-        if (iSlot == 2 && !(wInstalled & 0x0001) && !bEverySlot)
+        if (iSlot == 2 && !(wInstalled & INSTALLED_LOWER_TRAY) && !bEverySlot)
             continue;
         const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
         if (q.pOutput) {
@@ -163,7 +164,7 @@ DWORD AnswerPrintRate(const CapsQuery& q)
 {
     const PrinterDescription* pDesc = q.pDesc;
     if (pDesc->wPrintRateA4 == 0 && pDesc->wPrintRateLetter == 0)
-        return FallbackPrintRate(q.pJob->priv.bModelCode);
+        return ModelFallbackPrintRate(q.pJob->priv.bModelCode);
     return UseA4ByLocale() ? pDesc->wPrintRateA4 : pDesc->wPrintRateLetter;
 }
 
@@ -205,20 +206,20 @@ DWORD Answer(const CapsQuery& q, WORD wCapability, BOOL bOwnPrintProcessor)
     case DC_TRUETYPE:
         return (dm.dmFields & DM_TTOPTION) ? 6 : 0;
     case DC_ORIENTATION:
-        return (priv.lPrivateFlags & 0x200) ? 90 : 270;
+        return (priv.lPrivateFlags & PRIVF_LANDSCAPE_MINUS90) ? 90 : 270;
     case DC_COPIES:
         return CopiesCapability(priv.wPrinterCaps, bOwnPrintProcessor);
     case DC_BINADJUST:
         return 257;
     case DC_COLLATE:
-        return (IsBuildB() && !bOwnPrintProcessor) ? 0 : 1;
+        return (g_build.bDriverCopiesNeedProcessor && !bOwnPrintProcessor) ? 0 : 1;
     case DC_PRINTRATE:
     case DC_PRINTRATEPPM:
         return AnswerPrintRate(q);
     case DC_PRINTRATEUNIT:
         return PRINTRATEUNIT_PPM;
     case DC_STAPLE:
-        return priv.bModelCode == 2 ? 1 : 0;
+        return ModelHas(priv.bModelCode, MODELT_STAPLER) ? 1 : 0;
     case DC_COLORDEVICE:
         return (dm.dmFields & DM_COLOR) ? 1 : 0;
     default:
@@ -245,31 +246,11 @@ DWORD CopiesCapability(WORD wPrinterCaps, BOOL bOwnPrintProcessor)
 {
     if ((wPrinterCaps & CAPS_COPIES_KNOWN) && (wPrinterCaps & CAPS_COPIES_99))
         return 99;
-    // Build B: without the printer's copy count and without the own print
-    // processor nobody makes the copies.
-    if (IsBuildB() && !(wPrinterCaps & CAPS_COPIES_KNOWN) && !bOwnPrintProcessor)
+    // Without the printer's copy count and without the own print processor
+    // nobody makes the copies, where the driver's copies need that processor.
+    if (g_build.bDriverCopiesNeedProcessor && !(wPrinterCaps & CAPS_COPIES_KNOWN) && !bOwnPrintProcessor)
         return 0;
     return 999;
-}
-
-WORD FallbackPrintRate(BYTE bModelCode)
-{
-    return (bModelCode >= 96 && bModelCode <= 99) ? 16 : 18;
-}
-
-BOOL ListsEverySlot(BYTE bModelCode)
-{
-    switch (bModelCode) {
-    case 3:
-    case 4:
-    case 9:
-    case 13:
-    case 14:
-        return TRUE;
-    default:
-        return (bModelCode >= 72 && bModelCode <= 82) || (bModelCode >= 85 && bModelCode <= 87) ||
-               (bModelCode >= 192 && bModelCode <= 223);
-    }
 }
 
 extern "C" DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD wCapability, void* pOutput,

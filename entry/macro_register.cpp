@@ -105,7 +105,7 @@ void RegisterMacro(const PrivateJobSettings* pPriv)
     wchar_t szKey[16];
     std::swprintf(szKey, 16, L"%lu", static_cast<unsigned long>(pPriv->lMacroId));
     WritePrivateProfileStringW(kMacroConfigSection, szKey, szName, szFile);
-    if (pPriv->wSpecialBits & 0x0002) {
+    if (pPriv->wSpecialBits & SPECIAL_KEEP_MACRO) {
         std::swprintf(szKey, 16, L"B%lu", static_cast<unsigned long>(pPriv->lMacroId));
         WritePrivateProfileStringW(kMacroConfigSection, szKey, nullptr, szFile);
     }

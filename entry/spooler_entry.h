@@ -132,8 +132,4 @@ void* ConvertOldTrayTable(const BYTE* pOld, DWORD cbOld, DWORD* pcbOut);
 
 // DC_COPIES for the printer caps of the record.
 DWORD CopiesCapability(WORD wPrinterCaps, BOOL bOwnPrintProcessor);
-// The model code's print rate when the description gives none.
-WORD FallbackPrintRate(BYTE bModelCode);
-// Model codes whose every input slot is listed, whatever the installed options.
-BOOL ListsEverySlot(BYTE bModelCode);
 #endif  // _WIN32

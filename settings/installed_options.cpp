@@ -3,6 +3,7 @@
 #include "settings/device_settings.h"
 
 #include "settings/job_settings.h"
+#include "settings/model_table.h"
 
 namespace {
 
@@ -18,26 +19,6 @@ const TrayValue kTrayValues[] = {
     {PD_MPTRAY, 11},
 };
 
-// Option bits of the copy unit models (the printer makes the copies).
-const WORD kMcopOptionBits = 0x0700;
-
-// Trays of the mailbox unit, by the model and its installed accessories.
-BYTE MailboxCount(BYTE bModelCode, DWORD dwAccessories)
-{
-    switch (bModelCode) {
-    case 1:
-        if (dwAccessories & 0x2000)
-            return 5;
-        if (dwAccessories & 0x4000)
-            return 10;
-        return 0;
-    case 2:
-        return (dwAccessories & 0x10) ? 4 : 0;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 void ReadInstalledOptions(HANDLE hPrinter, PrivateJobSettings* pPriv)
@@ -46,14 +27,14 @@ void ReadInstalledOptions(HANDLE hPrinter, PrivateJobSettings* pPriv)
     if (ReadDwordValue(hPrinter, PD_ACC, &dw)) {
         pPriv->wInstalledOptions = LOWORD(dw);
         pPriv->wAccessoryOptions = HIWORD(dw);
-        pPriv->bMailboxCount = MailboxCount(pPriv->bModelCode, dw);
+        pPriv->bMailboxCount = ModelMailboxCount(pPriv->bModelCode, dw);
     }
     if (ReadDwordValue(hPrinter, PD_RAM, &dw))
         pPriv->wMemoryMB = static_cast<WORD>(dw);
-    if (pPriv->wInstalledOptions & kMcopOptionBits)
-        pPriv->bMcopMode |= 0x01;
+    if (pPriv->wInstalledOptions & INSTALLED_COPY_UNIT)
+        pPriv->bMcopMode |= MCOP_PRINTER;
     else
-        pPriv->bMcopMode &= ~0x01;
+        pPriv->bMcopMode &= ~MCOP_PRINTER;
     for (const TrayValue& tray : kTrayValues) {
         if (ReadDwordValue(hPrinter, tray.pszName, &dw))
             pPriv->trayMap[tray.iSlot].lPaperCode = static_cast<int32_t>(dw);

@@ -8,6 +8,7 @@
 #include "settings/job_description.h"
 #include "settings/job_settings.h"
 #include "settings/job_settings_internal.h"
+#include "settings/model_table.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void DefaultRenderBlock(JobSettings* pJS)
     pRb->watermark.lWatermarkRop = WM_ROP_BACKGROUND;
     pRb->watermark.wWatermarkScale = 100;
     pRb->bBorderLine = 1;
-    pRb->bSourceFlags = BYTE(0x40 | ((pPriv->wPrinterCaps & 0x1000) ? 0x01 : 0));
+    pRb->bSourceFlags = BYTE(SOURCE_HAND_FED | ((pPriv->wPrinterCaps & CAPS_SOURCE_FLAG) ? SOURCE_CAPS_FLAG : 0));
     pRb->lRenderStampFlags = pPriv->lStampFlags;
     pRb->renderStampFont = pPriv->stampFont;
     pRb->lRenderStampColor = pPriv->lStampColor;
@@ -167,17 +168,7 @@ int16_t DefaultBinCode(const PrinterDescription* pDesc)
 
 BOOL IsDuplexUnitModelCode(BYTE bModelCode)
 {
-    switch (bModelCode) {
-    case 97:
-    case 99:
-    case 100:
-    case 101:
-    case 105:
-    case 107:
-        return TRUE;
-    default:
-        return bModelCode >= 176 && bModelCode <= 191;
-    }
+    return ModelHas(bModelCode, MODELT_DUPLEX_UNIT);
 }
 
 BOOL IsDuplexUnitModel(const PrivateJobSettings* pPriv)
@@ -210,7 +201,7 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
     pDm->dmSize = JS_PUBLIC_SIZE;
     pDm->dmDriverExtra = JS_PRIVATE_SIZE;
     pDm->dmFields = kFieldsA;
-    if (IsBuildB()) {
+    if (g_build.bDriverCopiesNeedProcessor) {
         // Collation and copies by the driver need its own print processor.
         pDm->dmFields &= ~DWORD(DM_COLLATE);
         if (bOwnPrintProcessor)
@@ -252,10 +243,10 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
     pPriv->wPrinterCaps = wCaps;
     pPriv->wCapsBit5 = (wCaps >> 5) & 1;
     if (pDesc && pDesc->wLandscapeOrientation == kLandscapeMinus90)
-        pPriv->lPrivateFlags |= 0x200;
+        pPriv->lPrivateFlags |= PRIVF_LANDSCAPE_MINUS90;
     if (pDesc && pDesc->dwLanguageLevel > 1)
-        pPriv->lPrivateFlags |= 0x40;
-    pPriv->lPrivateFlags |= 0x2000;
+        pPriv->lPrivateFlags |= PRIVF_LANGUAGE_LEVEL2;
+    pPriv->lPrivateFlags |= PRIVF_DEFAULT;
     DefaultColorAdjust(&pPriv->colorAdjust);
     pPriv->wDescStamp = pDesc ? DescriptionStamp(pDesc) : 0;
     ResetFeatureSelections(pPriv, pDesc);
@@ -267,25 +258,25 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
     pPriv->sHrc = DescDefaultOptionValue(pDesc, PREDEF_HRC);
     pPriv->sPageProtect = DescDefaultOptionValue(pDesc, PREDEF_PAGEPROTECT);
     pPriv->sGraphicsMode = DescDefaultOptionValue(pDesc, PREDEF_GRAPHICSMODE);
-    pPriv->bCollateField = IsBuildB() ? 0 : 1;
+    pPriv->bCollateField = g_build.bCollateFieldDefault;
     pPriv->bMacroOption = 1;
     pPriv->bShowDensity = (pDesc && pDesc->bShowBiasVolt) ? 1 : 0;
     pPriv->bDensity = pPriv->bShowDensity ? BYTE(DescDefaultOptionValue(pDesc, PREDEF_BIASVOLT)) : 0;
     pPriv->bDensityDefault = pPriv->bDensity;
     pPriv->wScalePercent = WORD(pDm->dmScale);
-    pPriv->wCustomUnit = bA4 ? 0 : 1;
-    pPriv->bBindingFlags = bA4 ? 0 : 1;
+    pPriv->wCustomUnit = bA4 ? CUSTOM_UNIT_MM : CUSTOM_UNIT_INCH;
+    pPriv->bBindingFlags = bA4 ? 0 : BINDING_IN_INCHES;
     pPriv->wCustomWidth = 699;
     pPriv->wCustomLength = 1160;
     DWORD dwFlags = pDesc ? pDesc->dwDefaultFlags : DEFFLAG_QUICKPRINTSETUP;
     pPriv->bQuickPrintSetup = (dwFlags & DEFFLAG_QUICKPRINTSETUP) ? 1 : 0;
     pPriv->lMailboxMonitor = (dwFlags & DEFFLAG_MXMONITOR) ? 1 : 0;
-    pPriv->bGrayText = (dwFlags & DEFFLAG_GRAYTEXT) ? 1 : 0;
-    pPriv->wBanding = (IsBuildB() || (dwFlags & DEFFLAG_NOBANDING)) ? 0 : 1;
+    pPriv->bGrayText = (dwFlags & DEFFLAG_GRAYTEXT) ? GRAYTEXT_IMPROVE : 0;
+    pPriv->wBanding = (g_build.bBandingOff || (dwFlags & DEFFLAG_NOBANDING)) ? 0 : 1;
     pPriv->wCompMode1028 = (pDesc && pDesc->bCompMode1028) ? 1 : 0;
     pPriv->sFirstPageSource = pPriv->sOtherPagesSource = pDm->dmDefaultSource;
     pPriv->wMemoryMB = 32;
-    pPriv->wSpecialBits = 0x8000;
+    pPriv->wSpecialBits = SPECIAL_MPTRAY_DEFAULT;
     pPriv->lAccessoryCode = DMBIN_AUTO;
     pPriv->sFullTrayAction = 1;
     pPriv->sSecurePin = -1;
@@ -306,11 +297,11 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
     CopyWideBounded(pPriv->szIniData, profile.szIniData, 16);
     CopyWideBounded(pPriv->szDefData, profile.szDefData, 16);
     pPriv->wDuplexFlags = IsDuplexUnitModel(pPriv) ? DUPLEX_UNIT : 0;
-    pPriv->bModelFlags |= 0x07;
+    pPriv->bModelFlags |= MODELF_ALL_PENDING;
     pPriv->sDocumentPaper = pPriv->sOutputPaper = pDm->dmPaperSize;
 
     pPriv->wRenderBlockOffset = RenderBlockOffsetOf(pJS);
-    pPriv->lStampFlags = 6;
+    pPriv->lStampFlags = STAMP_DEFAULT_FLAGS;
     DefaultStampFont(&pPriv->stampFont);
     pPriv->lStampColor = 0;
     pPriv->lStampBackColor = 0xFFFFFF;

@@ -7,19 +7,16 @@
 #include "core/util.h"
 #include "settings/job_settings.h"
 #include "settings/job_settings_internal.h"
+#include "settings/model_table.h"
 
 namespace {
 
 const char16_t kListedAppClass[] = u"FLWApp";
 // Build B: a word processor that sends its copies one by one.
 const char16_t kCopiesAppClass[] = u"OpusApp";
-
-const WORD kSecureOn = 0x0100;
-const WORD kSpecialSystemName = 0x0004;
-const BYTE kMcopPrinter = 0x01;
-const BYTE kMcopDerived = 0x80;
-const BYTE kHandFedSource = 0x40;
-const WORD kOptionLowerTray = 0x08;
+// Job features carried out on the driver's side: the companion program is
+// named in the render block when the job has any of them.
+const DWORD kDriverSideFeatures = 0xFFFF0000u;
 
 BOOL IsHandFed(int16_t sSource)
 {
@@ -37,12 +34,12 @@ void DeriveSourceFlags(JobSettings* pJS)
     const PrivateJobSettings* pPriv = &pJS->priv;
     int16_t sSource = pJS->dm.dmDefaultSource;
     BOOL bSet;
-    if (pPriv->bModelCode == 2) {
-        BOOL bLowerTray = (pPriv->wInstalledOptions & kOptionLowerTray) != 0;
+    if (ModelHas(pPriv->bModelCode, MODELT_OPTION_SOURCE_RULE)) {
+        BOOL bLowerTray = (pPriv->wInstalledOptions & INSTALLED_TRAY_OPTION) != 0;
         if (pJS->dm.dmPaperSize == DMPAPER_USER)
             bSet = !bLowerTray;
         else if (sSource == DMBIN_AUTO)
-            bSet = !(bLowerTray && pPriv->sDestination == 0);
+            bSet = !(bLowerTray && pPriv->sDestination == DEST_STANDARD_TRAY);
         else
             bSet = !IsHandFed(sSource);
     } else if (IsDuplexUnitModel(pPriv)) {
@@ -51,7 +48,7 @@ void DeriveSourceFlags(JobSettings* pJS)
         bSet = IsHandFed(sSource);
     }
     BYTE& bFlags = pJS->priv.renderBlock.bSourceFlags;
-    bFlags = BYTE(bSet ? (bFlags | kHandFedSource) : (bFlags & ~kHandFedSource));
+    bFlags = BYTE(bSet ? (bFlags | SOURCE_HAND_FED) : (bFlags & ~SOURCE_HAND_FED));
 }
 
 BYTE StaplePositionOf(const JobSettings* pJS)
@@ -74,11 +71,11 @@ void DeriveMailboxSort(JobSettings* pJS)
 {
     PrivateJobSettings* pPriv = &pJS->priv;
     RenderSettingsBlock* pRb = &pPriv->renderBlock;
-    if (pPriv->bMcopMode & kMcopPrinter)
+    if (pPriv->bMcopMode & MCOP_PRINTER)
         return;
-    if (pPriv->bMailboxCount && pPriv->sDestination == -2 && pPriv->sMailbox != 1 && pPriv->bCollateCopy) {
+    if (pPriv->bMailboxCount && pPriv->sDestination == DEST_SORTER && pPriv->sMailbox != 1 && pPriv->bCollateCopy) {
         pRb->sSortTray = -1;
-        pRb->bSortFlags |= 0x01;
+        pRb->bSortFlags |= SORT_MAILBOX;
         pRb->bSortOn = 1;
         pRb->bSortCount = pPriv->sMailbox == 0 ? pPriv->bMailboxCount : BYTE(pPriv->sMailbox - 1);
     } else {
@@ -86,7 +83,7 @@ void DeriveMailboxSort(JobSettings* pJS)
         pRb->sSortTray2 = 0;
         pRb->bSortCount = 0;
         pRb->bSortOn = 0;
-        pRb->bSortFlags &= BYTE(~0x01);
+        pRb->bSortFlags &= BYTE(~SORT_MAILBOX);
     }
 }
 
@@ -100,7 +97,7 @@ void DeriveCommon(JobSettings* pJS)
     pRb->sRenderSource = RenderSourceOf(pJS);
     pRb->lRenderOptions = RenderOptionsOf(pPriv);
 
-    if (pPriv->bScalingMode == 1) {
+    if (pPriv->bScalingMode == SCALING_FIT) {
         pRb->sFitDocumentPaper = pPriv->sDocumentPaper;
         pRb->sFitOutputPaper = pPriv->sOutputPaper;
     } else {
@@ -108,7 +105,7 @@ void DeriveCommon(JobSettings* pJS)
         pRb->sFitOutputPaper = -1;
     }
     pRb->lRenderScale = pPriv->wScalePercent;
-    BOOL bReverse = (pPriv->bPageFlags & 0x02) != 0;
+    BOOL bReverse = (pPriv->bPageFlags & PAGE_REVERSE) != 0;
     pRb->lRotateFlag = bReverse ? 1 : 0;
     pRb->lRotateAngle = bReverse ? 180 : 0;
 
@@ -122,15 +119,15 @@ void DeriveCommon(JobSettings* pJS)
     pRb->lRenderStampColor = pPriv->lStampColor;
     pRb->lRenderStampBackColor = pPriv->lStampBackColor;
 
-    pRb->sRenderBindingOffset = (pPriv->bBindingFlags & 0x02) ? pPriv->sBindingOffset : 0;
+    pRb->sRenderBindingOffset = (pPriv->bBindingFlags & BINDING_OFFSET_ON) ? pPriv->sBindingOffset : 0;
 }
 
 void SetListedAppBit(RenderSettingsBlock* pRb)
 {
     if (IsListedForegroundApp())
-        pRb->bFromListedApp |= 0x01;
+        pRb->bFromListedApp |= LISTED_APP;
     else
-        pRb->bFromListedApp &= BYTE(~0x01);
+        pRb->bFromListedApp &= BYTE(~LISTED_APP);
 }
 
 void SetCompanion(JobSettings* pJS, BOOL bNeeded)
@@ -166,17 +163,17 @@ void DeriveBuildA(JobSettings* pJS)
         pRb->bCollateRequest = 1;
     else if (pPriv->bCollateField)
         pRb->bCollateRequest = 0;
-    if ((pPriv->bMcopMode & kMcopPrinter) && (dwMask & JOBF_COLLATE)) {
-        pPriv->bMcopMode |= kMcopDerived;
+    if ((pPriv->bMcopMode & MCOP_PRINTER) && (dwMask & JOBF_COLLATE)) {
+        pPriv->bMcopMode |= MCOP_DERIVED;
         pRb->bDriverCopies = 0;
         pPriv->wMcopCopies = WORD(pJS->dm.dmCopies);
     } else {
-        pPriv->bMcopMode &= BYTE(~kMcopDerived);
+        pPriv->bMcopMode &= BYTE(~MCOP_DERIVED);
     }
     SetListedAppBit(pRb);
     if (pRb->bForceCompanion)
         dwMask |= JOBF_FORCE_COMPANION;
-    SetCompanion(pJS, (dwMask & 0xFFFF0000u) != 0);
+    SetCompanion(pJS, (dwMask & kDriverSideFeatures) != 0);
 }
 
 // Build B collects one condition, "the job needs the companion program".
@@ -187,7 +184,7 @@ void DeriveBuildB(JobSettings* pJS)
     RenderSettingsBlock* pRb = &pPriv->renderBlock;
     BOOL bNeeded = FALSE;
 
-    BOOL bSecure = (pPriv->wSecureFlags & kSecureOn) && (pPriv->wSecureFlags & 0x03);
+    BOOL bSecure = (pPriv->wSecureFlags & SECURE_ON) && (pPriv->wSecureFlags & SECURE_HOLD_BITS);
 
     pRb->wDuplex = bSecure ? 0 : pPriv->wDuplexFlags;
     if (pPriv->wDuplexFlags & DUPLEX_ON) {
@@ -234,21 +231,21 @@ void DeriveBuildB(JobSettings* pJS)
     DeriveCommon(pJS);
     SetListedAppBit(pRb);
 
-    if (pRb->bForceCompanion || (pRb->watermark.lWatermarkFlags & 0x01) || (pPriv->lStampFlags & 0x80) ||
-        ((pPriv->wSecureFlags & kSecureOn) && (pPriv->wSecureFlags & 0xFF) &&
-         !(pPriv->wSpecialBits & kSpecialSystemName)))
+    if (pRb->bForceCompanion || (pRb->watermark.lWatermarkFlags & WM_ON) || (pPriv->lStampFlags & STAMP_ON) ||
+        ((pPriv->wSecureFlags & SECURE_ON) && (pPriv->wSecureFlags & SECURE_ANY_KIND) &&
+         !(pPriv->wSpecialBits & SPECIAL_SYSTEM_NAME)))
         bNeeded = TRUE;
     SetCompanion(pJS, bNeeded);
 
-    if ((pPriv->bMcopMode & kMcopPrinter) && pRb->bCollateRequest && !WatermarkFromSecondCopy(pRb)) {
-        pPriv->bMcopMode |= kMcopDerived;
+    if ((pPriv->bMcopMode & MCOP_PRINTER) && pRb->bCollateRequest && !WatermarkFromSecondCopy(pRb)) {
+        pPriv->bMcopMode |= MCOP_DERIVED;
         pRb->bDriverCopies = 0;
         pPriv->wMcopCopies = WORD(pDm->dmCopies);
     } else {
-        pPriv->bMcopMode &= BYTE(~kMcopDerived);
+        pPriv->bMcopMode &= BYTE(~MCOP_DERIVED);
     }
     if (bSecure) {
-        pPriv->bMcopMode &= BYTE(~kMcopDerived);
+        pPriv->bMcopMode &= BYTE(~MCOP_DERIVED);
         pRb->bDriverCopies = 0;
     }
 }
@@ -258,10 +255,10 @@ void DeriveBuildB(JobSettings* pJS)
 DWORD RenderOptionsOf(const PrivateJobSettings* pPriv)
 {
     DWORD dwOptions = pPriv->wInstalledOptions;
-    if (pPriv->bModelCode == 0 || pPriv->bModelCode == 1)
-        dwOptions |= kOptionLowerTray;
-    if (pPriv->sDestination == 0)
-        dwOptions |= 0x80000000u;
+    if (ModelHas(pPriv->bModelCode, MODELT_BUILTIN_LOWER_TRAY))
+        dwOptions |= RENDEROPT_LOWER_TRAY;
+    if (pPriv->sDestination == DEST_STANDARD_TRAY)
+        dwOptions |= RENDEROPT_STANDARD_TRAY;
     return dwOptions;
 }
 
@@ -270,7 +267,7 @@ int16_t RenderSourceOf(const JobSettings* pJS)
     int16_t sSource = pJS->dm.dmDefaultSource;
     if (sSource != DMBIN_AUTO)
         return sSource;
-    BOOL bToMpTray = pJS->priv.bModelCode == 0 || IsDuplexUnitModel(&pJS->priv);
+    BOOL bToMpTray = ModelHas(pJS->priv.bModelCode, MODELT_AUTO_TO_MPTRAY | MODELT_DUPLEX_UNIT);
     return bToMpTray ? int16_t(BIN_MPTRAY) : int16_t(DMBIN_UPPER);
 }
 
@@ -318,8 +315,8 @@ DWORD JobFeatureMask(const JobSettings* pJS)
     const JobSettingsPublic* pDm = &pJS->dm;
     const PrivateJobSettings* pPriv = &pJS->priv;
     const RenderSettingsBlock* pRb = &pPriv->renderBlock;
-    WORD wKind = pPriv->wSecureFlags & 0x07;
-    BOOL bSecure = (pPriv->wSecureFlags & kSecureOn) && (wKind == 1 || wKind == 2);
+    WORD wKind = pPriv->wSecureFlags & SECURE_KIND_MASK;
+    BOOL bSecure = (pPriv->wSecureFlags & SECURE_ON) && (wKind == 1 || wKind == 2);
 
     DWORD dwMask = 0;
     if (pDm->dmCopies > 1 && !bSecure)
@@ -331,15 +328,15 @@ DWORD JobFeatureMask(const JobSettings* pJS)
         dwMask |= JOBF_NUP;
     if (pPriv->sMultiplePage < 1)
         dwMask |= JOBF_POSTER;
-    if (pRb->watermark.lWatermarkFlags & 0x01)
+    if (pRb->watermark.lWatermarkFlags & WM_ON)
         dwMask |= JOBF_WATERMARK;
-    if (pPriv->lStampFlags & 0x80)
+    if (pPriv->lStampFlags & STAMP_ON)
         dwMask |= JOBF_STAMP;
     WORD wDuplex = pPriv->wDuplexFlags & (DUPLEX_ON | DUPLEX_UNIT);
     if (wDuplex == DUPLEX_ON || (wDuplex == (DUPLEX_ON | DUPLEX_UNIT) && pDm->dmPaperSize == DMPAPER_USER))
         dwMask |= JOBF_DRIVER_DUPLEX;
-    if (pPriv->bMailboxCount && pPriv->sDestination == -2 && pPriv->sMailbox != 1 && (dwMask & JOBF_COLLATE))
-        dwMask |= (pPriv->bMcopMode & kMcopPrinter) ? JOBF_MAILBOX_MCOP : JOBF_MAILBOX_SORT;
+    if (pPriv->bMailboxCount && pPriv->sDestination == DEST_SORTER && pPriv->sMailbox != 1 && (dwMask & JOBF_COLLATE))
+        dwMask |= (pPriv->bMcopMode & MCOP_PRINTER) ? JOBF_MAILBOX_MCOP : JOBF_MAILBOX_SORT;
     if ((dwMask & JOBF_WATERMARK) && WatermarkFromSecondCopy(pRb) && !bSecure) {
         dwMask &= ~DWORD(JOBF_COPIES | JOBF_COLLATE);
         dwMask |= JOBF_DRIVER_COPIES | JOBF_DRIVER_COLLATE;

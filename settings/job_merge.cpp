@@ -82,8 +82,8 @@ int CopiesLimit(WORD wCaps, BOOL bOwnPrintProcessor)
 {
     if (wCaps & CAPS_COPIES_KNOWN)
         return (wCaps & CAPS_COPIES_99) ? kCopiesMaxLimited : kCopiesMax;
-    // Build B makes unlimited copies only through its own print processor.
-    if (IsBuildB())
+    // Where the driver's copies need the own print processor, none are made without it.
+    if (g_build.bDriverCopiesNeedProcessor)
         return bOwnPrintProcessor ? kCopiesMax : 0;
     return kCopiesMax;
 }

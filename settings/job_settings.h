@@ -226,7 +226,7 @@ CHECK_OFFSET(JobSettingsPublic, dmPanningHeight, 216);
 // Watermark settings inside the render block (edited and stored by the
 // watermark dialog and the Advanced page).
 struct WatermarkRecord {
-    DWORD lWatermarkFlags;  // bit 0 watermark on
+    DWORD lWatermarkFlags;  // WM_ON
     char szWatermarkText[44];
     LogFontRec watermarkFont;
     DWORD lWatermarkDarkness;  // percent
@@ -236,7 +236,7 @@ struct WatermarkRecord {
     BYTE bReserved156;
     BYTE bWatermarkOutline;
     WORD wWatermarkScale;  // percent
-    DWORD lWatermarkPages;  // bit 1: from the second copy on
+    DWORD lWatermarkPages;  // pages choice, WM_PAGES_FROM_SECOND_COPY
 };
 CHECK_SIZE(WatermarkRecord, 164);
 CHECK_OFFSET(WatermarkRecord, szWatermarkText, 4);
@@ -249,7 +249,11 @@ CHECK_OFFSET(WatermarkRecord, bWatermarkOutline, 157);
 CHECK_OFFSET(WatermarkRecord, wWatermarkScale, 158);
 CHECK_OFFSET(WatermarkRecord, lWatermarkPages, 160);
 
-#define WM_PAGES_FROM_SECOND_COPY 0x2u
+// Bits of lWatermarkFlags.
+#define WM_ON 0x1u
+// Bits of lWatermarkPages (its low values choose the pages: 0 all, 1 the
+// first only, 4 from the second page, 16 custom).
+#define WM_PAGES_FROM_SECOND_COPY 0x2u  // collated copies only
 #define WM_ROP_BACKGROUND 0x008800C6u
 
 // The block the rendering side reads at print time. Members marked fixed are
@@ -272,7 +276,7 @@ struct RenderSettingsBlock {
     WORD wReserved90;
     WatermarkRecord watermark;
     BYTE bBorderLine;
-    BYTE bSourceFlags;  // 0x40 hand-fed source, 0x01 caps 0x1000
+    BYTE bSourceFlags;  // SOURCE_*
     BYTE bReserved258[66];
     DWORD lRenderStampFlags;
     LogFontRec renderStampFont;
@@ -287,7 +291,7 @@ struct RenderSettingsBlock {
     BYTE bReserved563[5];
     int16_t sSortTray;
     int16_t sSortTray2;
-    BYTE bSortFlags;
+    BYTE bSortFlags;  // SORT_MAILBOX
     BYTE bSortCount;
     BYTE bSortOn;
     BYTE bReserved575;
@@ -297,12 +301,12 @@ struct RenderSettingsBlock {
     int16_t sFitOutputPaper;
     DWORD lRenderScale;
     DWORD dwReserved592;
-    DWORD lRenderOptions;  // bit 31: standard output tray
+    DWORD lRenderOptions;  // wInstalledOptions and RENDEROPT_*
     char16_t szLogonUser[64];
     BYTE bReserved728[256];
     int16_t sRenderSource;
     WORD wReserved986;
-    BYTE bFromListedApp;
+    BYTE bFromListedApp;  // LISTED_APP
     BYTE bReserved989[3];
     DWORD dwReserved992;
     DWORD dwReserved996;
@@ -367,7 +371,7 @@ struct PrivateJobSettings {
     WORD wRenderBlockOffset;  // record offset of renderBlock
     WORD wReserved2;
     DWORD dwSignature;  // "PRIV"
-    DWORD lPrivateFlags;
+    DWORD lPrivateFlags;  // PRIVF_*
     BYTE bReserved12[80];
     ColorAdjustmentRec colorAdjust;
     WORD wDescStamp;
@@ -396,16 +400,16 @@ struct PrivateJobSettings {
     BYTE bReserved228;
     BYTE bDensityDefault;
     WORD wScalePercent;
-    WORD wCustomUnit;  // 1 inches, 0 millimetres
+    WORD wCustomUnit;  // CUSTOM_UNIT_*
     WORD wCustomWidth;
     WORD wCustomLength;
     char16_t szCustomName[17];
-    DWORD lStampFlags;
+    DWORD lStampFlags;  // STAMP_ON and the stamp's own bits
     LogFontRec stampFont;
     DWORD lStampColor;
     DWORD lStampBackColor;
-    WORD wDuplexFlags;  // low byte binding type, 0x0100 duplex on, 0x0200 duplex unit
-    BYTE bBindingFlags;
+    WORD wDuplexFlags;  // DUPLEX_*
+    BYTE bBindingFlags;  // BINDING_*
     BYTE bQuickPrintSetup;
     BYTE bMailboxCount;
     BYTE bReserved381;
@@ -413,7 +417,7 @@ struct PrivateJobSettings {
     WORD wCompMode1028;
     int16_t sMailbox;
     int16_t sFullTrayAction;
-    int16_t sDestination;
+    int16_t sDestination;  // DEST_*, or one mailbox tray
     WORD wBanding;
     WORD wReserved394;
     DWORD lMailboxMonitor;
@@ -421,31 +425,31 @@ struct PrivateJobSettings {
     BYTE bUserSetting;
     BYTE bReserved426;
     BYTE bStaple;
-    BYTE bPageFlags;  // bit 0 mirror, bit 1 reverse (turned by 180 degrees)
+    BYTE bPageFlags;  // PAGE_*
     BYTE bSourceDiffers;
-    BYTE bScalingMode;  // 0 off, 1 fit to paper size, 2 free
+    BYTE bScalingMode;  // SCALING_*
     BYTE bPageRefresh;
     int16_t sFirstPageSource;
     int16_t sOtherPagesSource;
-    WORD wInstalledOptions;
+    WORD wInstalledOptions;  // bit i: option i installed; INSTALLED_*
     WORD wAccessoryOptions;
     WORD wMemoryMB;
-    WORD wSpecialBits;
+    WORD wSpecialBits;  // SPECIAL_*
     int16_t sScaleReset;
     WORD wReserved446;
     int32_t lProcessorMode;
-    WORD wSecureFlags;  // 0x0100 on, low three bits kind
+    WORD wSecureFlags;  // SECURE_*
     int16_t sSecurePin;
     char16_t szJobUserName[128];
     char16_t szJobName[128];
     char16_t szComputerName[33];
-    BYTE bMcopMode;  // bit 0 printer makes the copies, bit 7 derived
+    BYTE bMcopMode;  // MCOP_*
     BYTE bReserved1035;
     WORD wMcopCopies;
     WORD wReserved1038;
     TrayMapEntry trayMap[TRAY_SLOTS];
     BYTE bModelCode;
-    BYTE bModelFlags;
+    BYTE bModelFlags;  // MODELF_*
     int16_t sDocumentPaper;
     int16_t sOutputPaper;
     WORD wReserved1142;
@@ -456,8 +460,8 @@ struct PrivateJobSettings {
     DWORD lIdleSeconds;
     BYTE bJobOffset;
     BYTE bCollateCopy;
-    BYTE bGrayText;
-    BYTE bAdvancedFlags;
+    BYTE bGrayText;  // GRAYTEXT_IMPROVE
+    BYTE bAdvancedFlags;  // ADVANCED_*
     DWORD lAccessoryCode;
     DWORD lDensityPrinter;
     WORD wDensityLevel;
@@ -660,10 +664,93 @@ enum : DWORD {
 #define CAPS_NO_TT_CHOICE 0x4000   // without CAPS_COPIES_KNOWN
 #define CAPS_COPIES_KNOWN 0x8000
 
-// Bits of wDuplexFlags.
+// Bits of wDuplexFlags (and of the render block's wDuplex, its copy).
 #define DUPLEX_ON 0x0100
-#define DUPLEX_UNIT 0x0200
-#define DUPLEX_BINDING_MASK 0x00FF
+#define DUPLEX_UNIT 0x0200          // printed by the duplex unit, not by manual duplex
+#define DUPLEX_BINDING_MASK 0x00FF  // binding type 0..5
+
+// Bits of lPrivateFlags, read by the rendering side. Bits a merged record
+// brings stay as they come; the library sets no others.
+#define PRIVF_LANGUAGE_LEVEL2 0x00000040u   // *LanguageLevel is above 1
+#define PRIVF_DEVICE_TT_FONTS 0x00000080u   // use the printer's TrueType fonts
+#define PRIVF_LANDSCAPE_MINUS90 0x00000200u // landscape turned the other way
+#define PRIVF_DEFAULT 0x00002000u           // set in every default record
+#define PRIVF_TT_MODE_MASK 0x00018000u      // TrueType mode
+
+// Bits of wSpecialBits.
+#define SPECIAL_SLEEP_OFF 0x0001        // sleep may be switched off
+#define SPECIAL_KEEP_MACRO 0x0002       // keep the macro item
+#define SPECIAL_SYSTEM_NAME 0x0004      // jobs carry the system default name
+#define SPECIAL_VARIABLE_PITCH 0x0008   // default variable-pitch font
+#define SPECIAL_TRAY_SEPARATE 0x0200    // tray separate mode (duplex print first paper)
+#define SPECIAL_MPTRAY_DEFAULT 0x8000   // multipurpose-tray default (set by default)
+
+// Bits of bModelFlags: what is still to be taken from the remote setup
+// tool's result. All three are set in a default record.
+#define MODELF_TRAYS_PENDING 0x01
+#define MODELF_OPTIONS_PENDING 0x02
+#define MODELF_MEMORY_PENDING 0x04
+#define MODELF_ALL_PENDING (MODELF_TRAYS_PENDING | MODELF_OPTIONS_PENDING | MODELF_MEMORY_PENDING)
+
+// lStampFlags: the date and time stamp.
+#define STAMP_ON 0x00000080u
+#define STAMP_DEFAULT_FLAGS 6u
+
+// wSecureFlags: secure print.
+#define SECURE_ON 0x0100
+#define SECURE_KIND_MASK 0x0007  // 1 and 2 are the kinds that hold the job
+#define SECURE_HOLD_BITS 0x0003  // build B's test of a holding kind: either bit
+#define SECURE_ANY_KIND 0x00FF   // any kind at all
+
+// bMcopMode: copies made by the printer from one transmitted copy.
+#define MCOP_PRINTER 0x01  // a copy unit is installed (bits 8-10 of wInstalledOptions)
+#define MCOP_DERIVED 0x80  // the derivation handed this job's copies to the printer
+
+// Bits of wInstalledOptions the record's rules read.
+#define INSTALLED_LOWER_TRAY 0x0001   // the optional lower tray
+#define INSTALLED_TRAY_OPTION 0x0008  // the tray option of the model-2 source rule
+#define INSTALLED_COPY_UNIT 0x0700    // any of the copy-unit options
+
+// bPageFlags.
+#define PAGE_MIRROR 0x01
+#define PAGE_REVERSE 0x02  // turned by 180 degrees
+
+// bBindingFlags.
+#define BINDING_IN_INCHES 0x01
+#define BINDING_OFFSET_ON 0x02
+
+// bGrayText.
+#define GRAYTEXT_IMPROVE 0x01
+
+// bAdvancedFlags: service items shown on the Device Options panel.
+#define ADVANCED_COLLATE_BANDING 0x01  // collate field, banding and special
+#define ADVANCED_TRANSFER_VOLTAGE 0x02
+#define ADVANCED_DENSITY 0x04
+#define ADVANCED_MPTRAY_DEFAULT 0x08
+#define ADVANCED_TRAY_SEPARATE 0x10
+
+// Values of wCustomUnit and bScalingMode.
+#define CUSTOM_UNIT_MM 0
+#define CUSTOM_UNIT_INCH 1
+#define SCALING_OFF 0
+#define SCALING_FIT 1   // fit to paper size
+#define SCALING_FREE 2
+
+// Values of sDestination other than one mailbox tray (1..bMailboxCount).
+#define DEST_STANDARD_TRAY 0
+#define DEST_STACKER (-1)
+#define DEST_SORTER (-2)  // collated copies distributed over the mailbox trays
+#define DEST_FINISHER (-3)
+
+// Bits of the render block's bSourceFlags.
+#define SOURCE_CAPS_FLAG 0x01  // wPrinterCaps has CAPS_SOURCE_FLAG
+#define SOURCE_HAND_FED 0x40   // the job's paper comes by hand
+
+// The render block's bSortFlags, bFromListedApp and lRenderOptions.
+#define SORT_MAILBOX 0x01            // collated copies over the mailbox trays
+#define LISTED_APP 0x01              // the foreground application is the listed one
+#define RENDEROPT_LOWER_TRAY 0x08u   // added for the models with a built-in lower tray
+#define RENDEROPT_STANDARD_TRAY 0x80000000u  // output to the standard tray (sDestination 0)
 
 // Fills the record with the model-aware defaults. pDesc may be null (a
 // description without any feature). bOwnPrintProcessor: the printer uses the

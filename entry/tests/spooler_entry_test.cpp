@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "settings/device_settings.h"
 #include "settings/job_settings.h"
+#include "settings/model_table.h"
 #include "settings/tray_form_table.h"
 #include "tests/support/test_printer.h"
 
@@ -413,7 +414,7 @@ TEST(CapabilityAnswers, LowerTrayIsListedOnlyWhenInstalled)
     Printer printer;
     ASSERT_TRUE(printer.Install());
     std::vector<BYTE> record = CallerRecord(printer.h());
-    BOOL bEvery = ListsEverySlot(AsJob(record)->priv.bModelCode);
+    BOOL bEvery = ModelHas(AsJob(record)->priv.bModelCode, MODELT_EVERY_SLOT);
     struct Case {
         DWORD dwAcc;
         DWORD cExpected;
@@ -426,8 +427,8 @@ TEST(CapabilityAnswers, LowerTrayIsListedOnlyWhenInstalled)
         EXPECT_EQ(BinCodeOfSlot("Tray1"), static_cast<int16_t>(aBins[1]));
         EXPECT_EQ(BinCodeOfSlot(c.cExpected == 6 ? "Tray2" : "Tray3"), static_cast<int16_t>(aBins[2]));
     }
-    EXPECT_TRUE(ListsEverySlot(72));
-    EXPECT_FALSE(ListsEverySlot(71));
+    EXPECT_TRUE(ModelHas(72, MODELT_EVERY_SLOT));
+    EXPECT_FALSE(ModelHas(71, MODELT_EVERY_SLOT));
 }
 
 TEST(CapabilityAnswers, FixedAnswersAndUnansweredIndices)

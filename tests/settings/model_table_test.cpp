@@ -83,4 +83,36 @@ TEST(ModelTable, PrefixedModels)
     EXPECT_EQ(profile.bModelCode, 96);
 }
 
+// Every model code against the rules the traits stand for, written out here
+// once more as the models' own lists.
+TEST(ModelTraits, EveryCodeHasTheTraitsOfItsModel)
+{
+    for (int i = 0; i < 256; ++i) {
+        BYTE b = BYTE(i);
+        bool bEverySlot = i == 3 || i == 4 || i == 9 || i == 13 || i == 14 || (i >= 72 && i <= 82) ||
+                          (i >= 85 && i <= 87) || (i >= 192 && i <= 223);
+        bool bDuplexUnit = i == 97 || i == 99 || i == 100 || i == 101 || i == 105 || i == 107 || (i >= 176 && i <= 191);
+        EXPECT_EQ(bEverySlot, ModelHas(b, MODELT_EVERY_SLOT) != FALSE) << i;
+        EXPECT_EQ(bDuplexUnit, ModelHas(b, MODELT_DUPLEX_UNIT) != FALSE) << i;
+        EXPECT_EQ((i >= 96 && i <= 99) ? 16 : 18, ModelFallbackPrintRate(b)) << i;
+        EXPECT_EQ(i == 0 || i == 1, ModelHas(b, MODELT_BUILTIN_LOWER_TRAY) != FALSE) << i;
+        EXPECT_EQ(i == 0, ModelHas(b, MODELT_AUTO_TO_MPTRAY) != FALSE) << i;
+        EXPECT_EQ(i == 2, ModelHas(b, MODELT_STAPLER | MODELT_OPTION_SOURCE_RULE) != FALSE) << i;
+    }
+}
+
+TEST(ModelTraits, MailboxTraysByModelAndAccessories)
+{
+    struct Case {
+        BYTE bModel;
+        DWORD dwAcc;
+        BYTE bTrays;
+    } const aCases[] = {
+        {1, 0x2000, 5}, {1, 0x6000, 5}, {1, 0x4000, 10}, {1, 0x10, 0}, {2, 0x10, 4},
+        {2, 0x2000, 0}, {0, 0x6010, 0}, {101, 0x6010, 0},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(c.bTrays, ModelMailboxCount(c.bModel, c.dwAcc)) << int(c.bModel) << " " << c.dwAcc;
+}
+
 }  // namespace
