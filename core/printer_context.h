@@ -9,43 +9,40 @@
 
 #ifdef _WIN32
 #include "core/types.h"
+#include "dialogs/dialog_state.h"
+#include "pages/page_state.h"
 #include "ppd/description.h"
 #include "settings/device_settings.h"
 #include "settings/job_settings.h"
+#include "sheets/sheet_state.h"
 
 #include <winspool.h>
 
 #define CONTEXT_PORT_CHARS 260
-#define CONTEXT_PAGE_COUNT 4
 
-// The Common Property Sheet UI callback the sheet host receives.
-typedef LONG_PTR(CALLBACK* PFN_COMPROPSHEET)(HANDLE hComPropSheet, UINT uFunction, LPARAM lParam1,
-                                             LPARAM lParam2);
-
+// Members every page and dialog reads come first; what the sheet hosts, the
+// pages and the dialogs keep while a sheet is open lives in the records their
+// own folders define (sheet, pages, dialogs).
 struct PrinterContext {
     PrinterContext* pSelf;  // == this; see IsValidContext
-    HWND hWndOwner;
+    HWND hWndOwner;          // owner of dialogs and message boxes, set by the sheet host
     BOOL bPermission;        // the user may change settings
-    BOOL bWarningDismissed;  // the per-item warning loop was dismissed for this sheet
     HANDLE hPrinter;
     PrinterDescription* pDescription;  // from AcquireDescription
     HANDLE hHeap;                      // the context's own heap
-    PFN_COMPROPSHEET pfnComPropSheet;
-    HANDLE hComPropSheet;
     wchar_t* pHelpFile;  // null when no help file is known
     BOOL bOwnPrintProcessor;
     wchar_t* pDriverName;  // also the model name of the model table
     BOOL bStoredDefaultRewritten;  // the stored default was replaced at opening
     DeviceSettings deviceSettings;
     JobSettings jobSettings;
-    BOOL bUserDefault;  // the sheet edits the per-user default
-    HANDLE ahPages[CONTEXT_PAGE_COUNT];
     HMODULE hResModule;
-    HMODULE hModelModule;
-    const void* pModelData;
     WORD wShowSupportPortal;
     WORD wShowWebUpdate;
     wchar_t szPortName[CONTEXT_PORT_CHARS];
+    SheetState sheet;      // sheets/sheet_state.h
+    PageState pages;       // pages/page_state.h
+    DialogState dialogs;   // dialogs/dialog_state.h
     PrinterContext* pSelfEnd;  // == this
 };
 
