@@ -80,6 +80,14 @@ LRESULT CALLBACK CaptionControlProc(HWND, UINT, WPARAM, LPARAM);
 // The subclass procedures, in the order of the subclassable classes.
 extern const WNDPROC g_apfnSubclassTable[6];
 
+// Window procedures of the subclassable classes, in the same order, as
+// RecordClassProcedures found them; null for a class that was not
+// registered. The subclass procedures pass every message on to these.
+extern WNDPROC g_apfnClassProcs[SUBCLASS_COUNT];
+// Records the class procedures; the module entry calls it at process attach,
+// after registering the spin class.
+void RecordClassProcedures();
+
 // Registers the spin / caption class under g_build's name with the driver's
 // class attributes; returns the atom, 0 on failure.
 ATOM RegisterSpinControlClass(HINSTANCE hInstance);
@@ -89,8 +97,8 @@ ATOM RegisterCaptionControlClass(HINSTANCE hInstance);
 const char16_t* SubclassClassName(int iClass);
 
 // Gives every child window of hDlg whose class is subclassable the matching
-// subclass procedure. The class window procedures must have been recorded in
-// g_apfnClassProcs. Returns the number of windows subclassed.
+// subclass procedure. The class window procedures must have been recorded
+// (RecordClassProcedures). Returns the number of windows subclassed.
 int SubclassChildControls(HWND hDlg);
 
 #endif  // _WIN32

@@ -5,12 +5,7 @@
 
 #include "core/build_config.h"
 
-#if __has_include("core/module.h")
-#  include "core/module.h"
-#else
-// The class window procedures recorded at process attach (module entry).
-extern WNDPROC g_apfnClassProcs[6];
-#endif
+WNDPROC g_apfnClassProcs[SUBCLASS_COUNT];
 
 namespace {
 
@@ -94,6 +89,14 @@ const char16_t* SubclassClassName(int iClass)
     if (iClass < 0 || iClass >= SUBCLASS_COUNT)
         return nullptr;
     return iClass == SC_SPIN ? g_build.szSpinClass : s_aszSystemClasses[iClass];
+}
+
+void RecordClassProcedures()
+{
+    for (int i = 0; i < SUBCLASS_COUNT; ++i) {
+        WNDCLASSW wc;
+        g_apfnClassProcs[i] = GetClassInfoW(nullptr, PlatW(SubclassClassName(i)), &wc) ? wc.lpfnWndProc : nullptr;
+    }
 }
 
 int SubclassChildControls(HWND hDlg)

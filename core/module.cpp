@@ -43,11 +43,9 @@ void ProcessAttach(HMODULE hModule)
     if (!g_atomCaptionClass)
         g_atomCaptionClass = RegisterCaptionControlClass(hModule);
 
-    for (int i = 0; i < MODULE_SUBCLASS_COUNT; ++i) {
-        WNDCLASSW wc;
-        g_apfnClassProcs[i] = GetClassInfoW(nullptr, ModuleSubclassClassName(i), &wc) ? wc.lpfnWndProc : nullptr;
+    RecordClassProcedures();
+    for (int i = 0; i < MODULE_SUBCLASS_COUNT; ++i)
         g_apfnSubclassProcs[i] = g_apfnSubclassTable[i];
-    }
     s_bAttached = TRUE;
 }
 

@@ -24,9 +24,9 @@ extern WORD g_cCachedRefs;
 extern ATOM g_atomSpinClass;
 extern ATOM g_atomCaptionClass;
 
-// Window procedures of the subclassable classes as recorded at process
-// attach, and the matching subclass procedures, in the order above.
-extern WNDPROC g_apfnClassProcs[MODULE_SUBCLASS_COUNT];
+// The subclass procedures of the subclassable classes, in the order above,
+// as set at process attach. (The class procedures they pass messages on to
+// are recorded by the controls, g_apfnClassProcs of controls/controls.h.)
 extern WNDPROC g_apfnSubclassProcs[MODULE_SUBCLASS_COUNT];
 
 // Name of subclassable class i (0 .. MODULE_SUBCLASS_COUNT - 1), or null.

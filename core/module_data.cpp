@@ -10,5 +10,4 @@ PrinterDescription* g_pCachedDescription;
 WORD g_cCachedRefs;
 ATOM g_atomSpinClass;
 ATOM g_atomCaptionClass;
-WNDPROC g_apfnClassProcs[MODULE_SUBCLASS_COUNT];
 WNDPROC g_apfnSubclassProcs[MODULE_SUBCLASS_COUNT];

@@ -7,6 +7,7 @@
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "settings/paper_metrics.h"
+#include "settings/stored_default.h"
 
 #include <cstring>
 

@@ -76,8 +76,4 @@ size_t DeclaredRecordSize(const void* pRecord);
 // The family's own print processor.
 #define OWN_PRINT_PROCESSOR L"QVXPJ PRINT"
 
-// Stored-default check of the printer events (entry/stored_default.cpp): TRUE
-// when it replaced the printer's stored default record.
-BOOL RefreshStoredDefault(HANDLE hPrinter, const PrinterDescription* pDesc);
-
 #endif  // _WIN32

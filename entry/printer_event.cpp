@@ -193,7 +193,7 @@ BOOL MigrateDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc)
         settings.wSize = DEVSET_SIZE;
     }
     settings.wStringSet = LanguageSetOf(pDesc);
-    return WriteDeviceSettings(hPrinter, &settings, DEVSET_SIZE);
+    return WriteDeviceSettings(hPrinter, &settings, DEVSET_SIZE, pDesc);
 }
 
 void* ConvertOldTrayTable(const BYTE* pOld, DWORD cbOld, DWORD* pcbOut)

@@ -36,36 +36,6 @@ CHECK_OFFSET(DevQueryPrintInfo, cchNeeded, 20);
 CHECK_SIZE(DevQueryPrintInfo, 24);
 #endif
 
-// The document property header the platform passes without a sheet, and
-// inside the sheet information as its initial parameter.
-struct DocPropertyHeader {
-    WORD cbSize;
-    WORD wReserved;
-    HANDLE hPrinter;
-    wchar_t* pszPrinterName;
-    DEVMODEW* pdmIn;
-    DEVMODEW* pdmOut;
-    DWORD cbOut;
-    DWORD fMode;
-};
-#ifdef _WIN64
-CHECK_OFFSET(DocPropertyHeader, hPrinter, 8);
-CHECK_OFFSET(DocPropertyHeader, pszPrinterName, 16);
-CHECK_OFFSET(DocPropertyHeader, pdmIn, 24);
-CHECK_OFFSET(DocPropertyHeader, pdmOut, 32);
-CHECK_OFFSET(DocPropertyHeader, cbOut, 40);
-CHECK_OFFSET(DocPropertyHeader, fMode, 44);
-CHECK_SIZE(DocPropertyHeader, 48);
-#else
-CHECK_OFFSET(DocPropertyHeader, hPrinter, 4);
-CHECK_OFFSET(DocPropertyHeader, pszPrinterName, 8);
-CHECK_OFFSET(DocPropertyHeader, pdmIn, 12);
-CHECK_OFFSET(DocPropertyHeader, pdmOut, 16);
-CHECK_OFFSET(DocPropertyHeader, cbOut, 20);
-CHECK_OFFSET(DocPropertyHeader, fMode, 24);
-CHECK_SIZE(DocPropertyHeader, 28);
-#endif
-
 // The upgrade information of DrvUpgradePrinter level 1.
 struct UpgradeInfo1 {
     wchar_t* pPrinterName;
@@ -96,7 +66,6 @@ LONG WINAPI DrvDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName,
                                   DEVMODEW* pdmInput, DWORD fMode);
 LONG WINAPI DrvAdvancedDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMODEW* pdmOutput,
                                           DEVMODEW* pdmInput);
-LONG WINAPI DrvDocumentPropertySheets(void* pSheetInfo, LPARAM lParam);
 BOOL WINAPI DrvUpgradePrinter(DWORD dwLevel, BYTE* pDriverUpgradeInfo);
 BOOL WINAPI DrvPrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam);
 }
@@ -110,9 +79,8 @@ BOOL WINAPI DrvPrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags
 // characters written.
 int FormatReason(HMODULE hModule, wchar_t* pszBuf, DWORD cchBuf, DWORD* pcchNeeded, const wchar_t* pszFormat, ...);
 
-// The no-window document properties: the working record of a context opened
-// for the header's printer, copied to the caller.
-LONG CopyWorkingToCaller(DocPropertyHeader* pHeader);
+// The document properties calls: without a prompt the sheet host's
+// window-less path (CopyWorkingToCaller), with one the document sheet.
 LONG ShowDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMODEW* pdmOutput,
                             DEVMODEW* pdmInput, DWORD fMode);
 

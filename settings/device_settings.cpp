@@ -5,7 +5,6 @@
 #include "core/build_config.h"
 #include "core/context_steps.h"
 #include "core/platform.h"
-#include "core/printer_context.h"
 #include "core/spooler.h"
 #include "core/spooler_query.h"
 #include "core/util.h"
@@ -103,8 +102,8 @@ namespace {
 
 // The record the factory defaults are applied to: the printer's stored
 // default when it is one of this driver's records, else the model defaults
-// for the printer's driver name. FALSE when neither can be had.
-BOOL FactoryDefaultsRecord(HANDLE hPrinter, JobSettings* pJS)
+// for the printer's driver name and description. FALSE when neither can be had.
+BOOL FactoryDefaultsRecord(HANDLE hPrinter, const PrinterDescription* pDesc, JobSettings* pJS)
 {
     PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
     if (!pInfo)
@@ -118,16 +117,11 @@ BOOL FactoryDefaultsRecord(HANDLE hPrinter, JobSettings* pJS)
         // Another driver's private part would name no file of ours.
         bDone = pJS->priv.dwSignature == JS_PRIVATE_SIGNATURE;
     }
-    if (!bDone && pInfo->pDriverName) {
-        // The shared description of the printer (the one contexts use). Only
-        // the private part of the record is used, so the print-processor
+    if (!bDone && pInfo->pDriverName && pDesc) {
+        // Only the private part of the record is used, so the print-processor
         // flag (which changes public fields of build B) does not matter.
-        PrinterDescription* pDesc = AcquireDescription(hPrinter, TRUE);
-        if (pDesc) {
-            BuildDefaultJobSettings(pJS, U16(pInfo->pDriverName), pDesc, UseA4ByLocale(), hPrinter, FALSE);
-            ReleaseDescription(pDesc);
-            bDone = TRUE;
-        }
+        BuildDefaultJobSettings(pJS, U16(pInfo->pDriverName), pDesc, UseA4ByLocale(), hPrinter, FALSE);
+        bDone = TRUE;
     }
     PlatGlobalFree(pInfo);
     return bDone;
@@ -181,13 +175,13 @@ BOOL DefaultDataPath(HANDLE hPrinter, const PrivateJobSettings* pPriv, wchar_t* 
     return ExistingFileIn(szDir, cchDir, szName, pszPath, cchPath);
 }
 
-void WriteFactoryDefaults(HANDLE hPrinter)
+void WriteFactoryDefaults(HANDLE hPrinter, const PrinterDescription* pDesc)
 {
     JobSettings* pJS = static_cast<JobSettings*>(PlatGlobalAlloc(sizeof(JobSettings)));
     if (!pJS)
         return;
     wchar_t szPath[MAX_PATH];
-    if (FactoryDefaultsRecord(hPrinter, pJS) && DefaultDataPath(hPrinter, &pJS->priv, szPath, MAX_PATH)) {
+    if (FactoryDefaultsRecord(hPrinter, pDesc, pJS) && DefaultDataPath(hPrinter, &pJS->priv, szPath, MAX_PATH)) {
         wchar_t szAccessories[kAccessoriesChars];
         GetPrivateProfileStringW(kDefaultSection, L"Accessories", L"", szAccessories, kAccessoriesChars, szPath);
         // Without the key the installed options are left as they are.
@@ -216,7 +210,7 @@ void WriteFactoryDefaults(HANDLE hPrinter)
 
 }  // namespace
 
-BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD cb)
+BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD cb, const PrinterDescription* pDesc)
 {
     if (!pSettings)
         return FALSE;
@@ -228,6 +222,6 @@ BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD
         g_spooler.pfnSetPrinterData(hPrinter, const_cast<wchar_t*>(PD_PRINTERHT), REG_BINARY,
                                     reinterpret_cast<BYTE*>(&dwHalftone), sizeof(dwHalftone));
     }
-    WriteFactoryDefaults(hPrinter);
+    WriteFactoryDefaults(hPrinter, pDesc);
     return WriteBinaryValue(hPrinter, PD_PRINTERDATA_SIZE, PD_PRINTERDATA, pSettings, cb);
 }

@@ -106,8 +106,11 @@ BOOL WriteDwordValue(HANDLE hPrinter, const wchar_t* pszName, DWORD dw);
 void* ReadDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc, DWORD* pcbRead);
 // Writes "FreeMem" and "PrinterHT" from the record, the model's factory
 // defaults (once a default-data file names them), then "PrinterData"; the
-// result is that of the "PrinterData" write.
-BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD cb);
+// result is that of the "PrinterData" write. pDesc is the printer's
+// description, for the model defaults when the printer has no stored default
+// record of this driver (null: the factory defaults then need that record).
+BOOL WriteDeviceSettings(HANDLE hPrinter, const DeviceSettings* pSettings, DWORD cb,
+                         const PrinterDescription* pDesc);
 
 // Installed accessories, memory, tray papers and default source between
 // printer data and the private job settings. Each value read is applied only

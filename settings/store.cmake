@@ -12,16 +12,13 @@ if(DRV_WINDOWS)
     ${CMAKE_CURRENT_LIST_DIR}/device_settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installed_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tray_form_store.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/forms.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/forms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stored_default.cpp)
 endif()
 
 add_library(drvstore STATIC ${DRV_STORE_SOURCES})
 target_include_directories(drvstore PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(drvstore PUBLIC drvsettings drvppd drvcore)
 if(DRV_WINDOWS)
-  # The factory defaults take the printer's shared description from the
-  # context's cache; the context reads device settings through this library
-  # in turn (a cycle of static libraries, which the linker resolves).
-  target_link_libraries(drvstore PUBLIC drvcontext)
   drv_product_library(drvstore)
 endif()

@@ -22,6 +22,7 @@
 #include "settings/job_settings.h"
 #include "settings/model_table.h"
 #include "settings/tray_form_table.h"
+#include "sheets/sheets.h"
 #include "tests/support/test_printer.h"
 
 namespace {

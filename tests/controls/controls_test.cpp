@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-// Recorded class window procedures, as the module entry keeps them.
-WNDPROC g_apfnClassProcs[6];
-
 namespace {
 
 const int IDC_SPIN = 100;

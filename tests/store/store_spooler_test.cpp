@@ -238,7 +238,7 @@ TEST_F(StoreSpoolerTest, DeviceSettingsWrittenAreReadBack)
     written.aOptions[0] = 1;
     written.aOptions[1] = 1;
     written.aOptions[2] = 3;
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &written, sizeof(written)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &written, sizeof(written), s_pDesc));
 
     DeviceSettings read = ReadSettings(s_pDesc);
     EXPECT_EQ(0, std::memcmp(&written, &read, sizeof(read)));
@@ -307,7 +307,7 @@ TEST_F(StoreSpoolerTest, AnotherDescriptionChecksumResetsTheSelections)
     written.aOptions[0] = 1;
     written.aOptions[1] = 1;
     written.aOptions[2] = 3;
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &written, sizeof(written)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &written, sizeof(written), s_pDesc));
 
     // Same description: the stored selections stand.
     DeviceSettings same = ReadSettings(s_pDesc);
@@ -375,12 +375,12 @@ TEST_F(StoreSpoolerTest, OnlyTheFinalPrinterDataWriteDecidesTheResult)
     g_spooler.pfnSetPrinterData = SetPrinterDataFailing;
 
     g_failingValues = {PD_FREEMEM, PD_PRINTERHT};
-    EXPECT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    EXPECT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
 
     g_failingValues = {PD_PRINTERDATA};
-    EXPECT_FALSE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    EXPECT_FALSE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
     g_failingValues = {PD_PRINTERDATA_SIZE};
-    EXPECT_FALSE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    EXPECT_FALSE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +517,7 @@ TEST_F(FactoryDefaultsTest, DefaultDataFileGivesAccessoriesMemoryAndSwitches)
     StoreOwnDefault(szName);
 
     DeviceSettings settings = ReadSettings(s_pDesc);
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
 
     struct Expected {
         const wchar_t* pszName;
@@ -543,7 +543,7 @@ TEST_F(FactoryDefaultsTest, TheDriverFolderHoldsTheDefaultDataFile)
     StoreOwnDefault(szName);
 
     DeviceSettings settings = ReadSettings(s_pDesc);
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
     DWORD dw = 0;
     EXPECT_TRUE(GetDword(Printer(), PD_DEFACC, &dw));
     EXPECT_EQ(5u, dw);
@@ -561,7 +561,7 @@ TEST_F(FactoryDefaultsTest, ANameWithAPathIsNoDefaultDataFile)
     for (const wchar_t* pszName : {L"DDSUB\\F.DAT", L"DDSUB/F.DAT"}) {
         StoreOwnDefault(pszName);
         DeviceSettings settings = ReadSettings(s_pDesc);
-        ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+        ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
         DWORD dw;
         EXPECT_FALSE(GetDword(Printer(), PD_DEFACC, &dw));
         EXPECT_FALSE(GetDword(Printer(), PD_RAM, &dw));
@@ -579,7 +579,7 @@ TEST_F(FactoryDefaultsTest, DefaultsThatSayNothingWriteNothing)
     StoreOwnDefault(szName);
 
     DeviceSettings settings = ReadSettings(s_pDesc);
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
     const wchar_t* const kAbsent[] = {PD_DEFACC, PD_ACC, PD_RAM, PD_DEFRAM, PD_VHC, PD_WU};
     for (const wchar_t* pszName : kAbsent) {
         DWORD dw;
@@ -591,7 +591,7 @@ TEST_F(FactoryDefaultsTest, WithoutTheFileNothingButTheRecordIsWritten)
 {
     StoreOwnDefault(L"NOSUCH.DAT");
     DeviceSettings settings = ReadSettings(s_pDesc);
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
     DWORD dw;
     EXPECT_FALSE(GetDword(Printer(), PD_DEFACC, &dw));
     EXPECT_FALSE(GetDword(Printer(), PD_ACC, &dw));
@@ -607,7 +607,7 @@ TEST_F(FactoryDefaultsTest, AFailingDefaultAccessoriesWriteStoresNoOptions)
     g_failingValues = {PD_DEFACC};
 
     DeviceSettings settings = ReadSettings(s_pDesc);
-    EXPECT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    EXPECT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
     DWORD dw;
     EXPECT_FALSE(GetDword(Printer(), PD_ACC, &dw));
 }
@@ -626,7 +626,7 @@ TEST_F(FactoryDefaultsTest, AForeignStoredDefaultFallsBackToTheModelDefaults)
     StoreDefault(&dm);
 
     DeviceSettings settings = ReadSettings(s_pDesc);
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings)));
+    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
     DWORD dw = 0;
     EXPECT_TRUE(GetDword(Printer(), PD_DEFACC, &dw));
     EXPECT_EQ(1u, dw);

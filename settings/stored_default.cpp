@@ -1,10 +1,14 @@
 // The stored global default job settings record of a printer is replaced
 // when another driver version wrote it: merging a record of a foreign layout
 // would carry its values into every job.
+#include "settings/stored_default.h"
+
 #include "core/build_config.h"
-#include "core/printer_context.h"
 #include "core/spooler.h"
 #include "core/spooler_query.h"
+#include "settings/job_settings.h"
+
+#include <winspool.h>
 
 namespace {
 

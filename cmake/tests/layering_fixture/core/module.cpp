@@ -1,0 +1,2 @@
+// Allowed: the module entry registers the control classes.
+#include "controls/controls.h"
