@@ -16,11 +16,6 @@ namespace {
 const DWORD kInitialHeapSize = 8192;
 const DWORD kNameQueryChars = 257;
 
-BOOL IsFilePort(const wchar_t* pszPort)
-{
-    return lstrcmpiW(pszPort, L"FILE:") == 0 || lstrcmpiW(pszPort, L"FILE") == 0;
-}
-
 // Jobs that do not pass through the family's print processor cannot have the
 // features it carries out.
 void DropProcessorFeatures(JobSettings* pJob)
@@ -46,14 +41,39 @@ BOOL WINAPI QueryComputerName(LPWSTR psz, LPDWORD pcch) { return GetComputerName
 BOOL WINAPI QueryUserName(LPWSTR psz, LPDWORD pcch) { return GetUserNameW(psz, pcch); }
 
 // Fails the opening: gives back what was acquired so far.
-PrinterContext* FailOpen(PrinterContext* pContext, void* pInfo)
+PrinterContext* FailOpen(PrinterContext* pContext, PrinterFacts* pFacts)
 {
-    if (pInfo)
-        GlobalFree(pInfo);
+    if (pFacts)
+        ReleasePrinterFacts(pFacts);
     if (pContext->pDescription)
         ReleaseDescription(pContext->pDescription);
     HeapDestroy(pContext->hHeap);
     return nullptr;
+}
+
+// The description of the driver's data file: the shared one when bUseCache
+// is set and it was made from the same file, else a fresh load that becomes
+// the shared one when nobody holds the shared one.
+PrinterDescription* AcquireDriverDescription(const DRIVER_INFO_2W* pDriver, BOOL bUseCache)
+{
+    PrinterDescription* pDesc = nullptr;
+    EnterCriticalSection(&g_csModule);
+    const char16_t* pszCachedFile =
+        g_pCachedDescription ? BpdWStr(g_pCachedDescription, g_pCachedDescription->pFileName) : nullptr;
+    if (bUseCache && pszCachedFile && lstrcmpiW(PlatW(pszCachedFile), pDriver->pDataFile) == 0) {
+        ++g_cCachedRefs;
+        pDesc = g_pCachedDescription;
+    } else {
+        pDesc = LoadDescription(U16(pDriver->pDataFile));
+        if (pDesc && g_cCachedRefs == 0) {
+            if (g_pCachedDescription)
+                FreeDescription(g_pCachedDescription);
+            g_pCachedDescription = pDesc;
+            g_cCachedRefs = 1;
+        }
+    }
+    LeaveCriticalSection(&g_csModule);
+    return pDesc;
 }
 
 }  // namespace
@@ -76,28 +96,7 @@ PrinterDescription* AcquireDescription(HANDLE hPrinter, BOOL bUseCache)
     DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
     if (!pDriver)
         return nullptr;
-    if (!pDriver->pDataFile) {
-        GlobalFree(pDriver);
-        return nullptr;
-    }
-
-    PrinterDescription* pDesc = nullptr;
-    EnterCriticalSection(&g_csModule);
-    const char16_t* pszCachedFile =
-        g_pCachedDescription ? BpdWStr(g_pCachedDescription, g_pCachedDescription->pFileName) : nullptr;
-    if (bUseCache && pszCachedFile && lstrcmpiW(PlatW(pszCachedFile), pDriver->pDataFile) == 0) {
-        ++g_cCachedRefs;
-        pDesc = g_pCachedDescription;
-    } else {
-        pDesc = LoadDescription(U16(pDriver->pDataFile));
-        if (pDesc && g_cCachedRefs == 0) {
-            if (g_pCachedDescription)
-                FreeDescription(g_pCachedDescription);
-            g_pCachedDescription = pDesc;
-            g_cCachedRefs = 1;
-        }
-    }
-    LeaveCriticalSection(&g_csModule);
+    PrinterDescription* pDesc = pDriver->pDataFile ? AcquireDriverDescription(pDriver, bUseCache) : nullptr;
     GlobalFree(pDriver);
     return pDesc;
 }
@@ -173,19 +172,16 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
 
     pContext->bStoredDefaultRewritten = RefreshStoredDefault(hPrinter, pDesc);
 
-    PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
-    if (!pInfo)
+    PrinterFacts facts;
+    if (!ReadPrinterFacts(hPrinter, &facts))
         return FailOpen(pContext, nullptr);
+    const PRINTER_INFO_2W* pInfo = facts.pInfo;
     pContext->pDriverName = HeapDupWide(pInfo->pDriverName ? pInfo->pDriverName : L"", hHeap);
     if (!pContext->pDriverName)
-        return FailOpen(pContext, pInfo);
+        return FailOpen(pContext, &facts);
     CopyWideBounded(U16(pContext->szPortName), U16(pInfo->pPortName ? pInfo->pPortName : L""), CONTEXT_PORT_CHARS);
     pContext->pHelpFile = GetHelpFilePath(hPrinter, hHeap);
-
-    pContext->bOwnPrintProcessor =
-        pInfo->pPrintProcessor && lstrcmpiW(pInfo->pPrintProcessor, OWN_PRINT_PROCESSOR) == 0;
-    if (IsFilePort(pContext->szPortName))
-        pContext->bOwnPrintProcessor = FALSE;
+    pContext->bOwnPrintProcessor = facts.bOwnPrintProcessor;
 
     JobSettings* pJob = &pContext->jobSettings;
     BuildDefaultJobSettings(pJob, U16(pContext->pDriverName), pDesc, UseA4ByLocale(), hPrinter,
@@ -210,7 +206,7 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     else if (pJob->priv.renderBlock.watermark.lWatermarkFlags & WM_ON)
         g_steps.pfnRefreshWatermarkForJob(pContext);
 
-    GlobalFree(pInfo);
+    ReleasePrinterFacts(&facts);
 
     PaperMetrics metrics;
     GetPaperMetrics(hPrinter, pJob, &metrics, pDesc);
@@ -226,6 +222,69 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     CopyDeviceSettings(&pContext->deviceSettings, pRead, cbRead);
     GlobalFree(pRead);
     return pContext;
+}
+
+BOOL ReadPrinterFacts(HANDLE hPrinter, PrinterFacts* pFacts)
+{
+    pFacts->pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
+    pFacts->bOwnPrintProcessor = JobsUseOwnPrintProcessor(pFacts->pInfo);
+    return pFacts->pInfo != nullptr;
+}
+
+void ReleasePrinterFacts(PrinterFacts* pFacts)
+{
+    if (pFacts->pInfo)
+        GlobalFree(pFacts->pInfo);
+    pFacts->pInfo = nullptr;
+    pFacts->bOwnPrintProcessor = FALSE;
+}
+
+BOOL OpenJobRequest(JobRequest* pReq, HANDLE hPrinter, const wchar_t* pszModel, const void* pCallerRecord,
+                    DWORD dwFlags)
+{
+    std::memset(pReq, 0, sizeof(*pReq));
+    pReq->iMerged = 1;
+    DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
+    if (pDriver && pDriver->pDataFile) {
+        // A fresh load stays the request's own and never replaces the shared one.
+        if (dwFlags & JOBREQ_FRESH_DESCRIPTION) {
+            pReq->pDescription = LoadDescription(U16(pDriver->pDataFile));
+            pReq->bLoadedDescription = TRUE;
+        } else {
+            pReq->pDescription = AcquireDriverDescription(pDriver, TRUE);
+        }
+    }
+    pReq->pJob = static_cast<JobSettings*>(GlobalAlloc(GPTR, sizeof(JobSettings)));
+    if (dwFlags & JOBREQ_FACTS)
+        ReadPrinterFacts(hPrinter, &pReq->facts);
+
+    BOOL bReady = pReq->pDescription && pReq->pJob;
+    if (bReady) {
+        const wchar_t* pszName = (dwFlags & JOBREQ_DRIVER_MODEL) ? pDriver->pName : pszModel;
+        BOOL bOwn = pReq->facts.bOwnPrintProcessor;
+        BuildDefaultJobSettings(pReq->pJob, pszName ? U16(pszName) : nullptr, pReq->pDescription, UseA4ByLocale(),
+                                hPrinter, bOwn);
+        if (dwFlags & JOBREQ_MERGE)
+            pReq->iMerged = MergeJobSettings(pReq->pJob, pCallerRecord, DeclaredRecordSize(pCallerRecord),
+                                             pReq->pDescription, hPrinter, bOwn);
+    }
+    if (pDriver)
+        GlobalFree(pDriver);
+    return bReady;
+}
+
+void CloseJobRequest(JobRequest* pReq)
+{
+    if (pReq->pJob)
+        GlobalFree(pReq->pJob);
+    if (pReq->pDescription) {
+        if (pReq->bLoadedDescription)
+            FreeDescription(pReq->pDescription);
+        else
+            ReleaseDescription(pReq->pDescription);
+    }
+    ReleasePrinterFacts(&pReq->facts);
+    std::memset(pReq, 0, sizeof(*pReq));
 }
 
 void ClosePrinterContext(PrinterContext* pContext)

@@ -8,6 +8,7 @@
 #pragma once
 
 #ifdef _WIN32
+#include "core/print_processor.h"
 #include "core/types.h"
 #include "dialogs/dialog_state.h"
 #include "pages/page_state.h"
@@ -69,11 +70,45 @@ void ReleaseDescription(PrinterDescription* pDesc);
 // copy on hHeap; null when neither can be had.
 wchar_t* GetHelpFilePath(HANDLE hPrinter, HANDLE hHeap);
 
+// The printer's level-2 information and what follows from it.
+struct PrinterFacts {
+    PRINTER_INFO_2W* pInfo;   // global block, null when it cannot be had
+    BOOL bOwnPrintProcessor;  // JobsUseOwnPrintProcessor
+};
+// FALSE (and nothing to release) when the information cannot be had.
+BOOL ReadPrinterFacts(HANDLE hPrinter, PrinterFacts* pFacts);
+void ReleasePrinterFacts(PrinterFacts* pFacts);
+
+// What an entry point without a window works on for one call: the printer's
+// description, a job settings record of the model defaults with the caller's
+// record merged in, and the printer facts. OpenJobRequest and
+// CloseJobRequest bracket the call; every member is valid or null.
+struct JobRequest {
+    PrinterDescription* pDescription;  // null when it cannot be had
+    BOOL bLoadedDescription;           // loaded for this request, not the shared one
+    JobSettings* pJob;                 // global block, null without memory
+    PrinterFacts facts;                // read only with JOBREQ_FACTS (else all zero)
+    int iMerged;                       // MergeJobSettings' result; 1 without JOBREQ_MERGE
+};
+
+enum : DWORD {
+    JOBREQ_FRESH_DESCRIPTION = 0x01,  // loaded straight from the data file, not the shared description
+    JOBREQ_FACTS = 0x02,              // read the printer facts (the print processor answer)
+    JOBREQ_MERGE = 0x04,              // merge the caller's record (null: none) into the defaults
+    JOBREQ_DRIVER_MODEL = 0x08,       // the model is the printer's driver name, not pszModel
+};
+
+// Opens a request: the description (shared, or fresh with
+// JOBREQ_FRESH_DESCRIPTION), the record block, the facts when asked, then
+// the model defaults for pszModel (null: none) and the merge when asked.
+// TRUE when description and record are there; on FALSE the request still
+// says which is missing and must be closed all the same.
+BOOL OpenJobRequest(JobRequest* pReq, HANDLE hPrinter, const wchar_t* pszModel, const void* pCallerRecord,
+                    DWORD dwFlags);
+void CloseJobRequest(JobRequest* pReq);
+
 // Bytes a caller's record declares (dmSize + dmDriverExtra), 0 for none.
 // Only the size members are read.
 size_t DeclaredRecordSize(const void* pRecord);
-
-// The family's own print processor.
-#define OWN_PRINT_PROCESSOR L"QVXPJ PRINT"
 
 #endif  // _WIN32

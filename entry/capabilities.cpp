@@ -227,19 +227,6 @@ DWORD Answer(const CapsQuery& q, WORD wCapability, BOOL bOwnPrintProcessor)
     }
 }
 
-// Build B's answers depend on the printer's print processor.
-BOOL UsesOwnPrintProcessor(HANDLE hPrinter)
-{
-    if (!IsBuildB())
-        return FALSE;
-    PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
-    if (!pInfo)
-        return FALSE;
-    BOOL bOwn = pInfo->pPrintProcessor && lstrcmpiW(pInfo->pPrintProcessor, OWN_PRINT_PROCESSOR) == 0;
-    GlobalFree(pInfo);
-    return bOwn;
-}
-
 }  // namespace
 
 DWORD CopiesCapability(WORD wPrinterCaps, BOOL bOwnPrintProcessor)
@@ -256,23 +243,17 @@ DWORD CopiesCapability(WORD wPrinterCaps, BOOL bOwnPrintProcessor)
 extern "C" DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD wCapability, void* pOutput,
                                               DEVMODEW* pDevMode)
 {
-    PrinterDescription* pDesc = AcquireDescription(hPrinter, TRUE);
-    if (!pDesc)
-        return kFailed;
-    JobSettings* pJob = static_cast<JobSettings*>(GlobalAlloc(GPTR, sizeof(JobSettings)));
-    if (!pJob) {
-        ReleaseDescription(pDesc);
-        return kFailed;
-    }
-
+    // The answers depend on the print processor only where the driver's copies
+    // need it; elsewhere the printer information is not asked for.
+    DWORD dwFlags = JOBREQ_MERGE;
+    if (g_build.bDriverCopiesNeedProcessor)
+        dwFlags |= JOBREQ_FACTS;
+    JobRequest req;
     DWORD dwAnswer = kFailed;
-    BOOL bOwn = UsesOwnPrintProcessor(hPrinter);
-    BuildDefaultJobSettings(pJob, U16(pDeviceName ? pDeviceName : L""), pDesc, UseA4ByLocale(), hPrinter, bOwn);
-    if (MergeJobSettings(pJob, pDevMode, DeclaredRecordSize(pDevMode), pDesc, hPrinter, bOwn)) {
-        CapsQuery q = {pDesc, pJob, hPrinter, pOutput};
-        dwAnswer = Answer(q, wCapability, bOwn);
+    if (OpenJobRequest(&req, hPrinter, pDeviceName ? pDeviceName : L"", pDevMode, dwFlags) && req.iMerged) {
+        CapsQuery q = {req.pDescription, req.pJob, hPrinter, pOutput};
+        dwAnswer = Answer(q, wCapability, req.facts.bOwnPrintProcessor);
     }
-    GlobalFree(pJob);
-    ReleaseDescription(pDesc);
+    CloseJobRequest(&req);
     return dwAnswer;
 }

@@ -5,6 +5,8 @@
 #include "core/spooler_query.h"
 #include "entry/spooler_entry.h"
 
+#include <cstring>
+
 namespace {
 
 const LONG kOldTotalSize = OLD_PUBLIC_SIZE + OLD_PRIVATE_SIZE;
@@ -60,20 +62,13 @@ BOOL WriteDriverDefaults(LPWSTR pPrinterName, DEVMODEW* pdmOut, LONG* pcbNeeded)
     HANDLE hPrinter = nullptr;
     if (!g_spooler.pfnOpenPrinter(pPrinterName, &hPrinter, nullptr))
         return FALSE;
-    BOOL bDone = FALSE;
-    DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
-    if (pDriver && pDriver->pDataFile) {
-        PrinterDescription* pDesc = LoadDescription(U16(pDriver->pDataFile));
-        if (pDesc) {
-            BuildDefaultJobSettings(reinterpret_cast<JobSettings*>(pdmOut),
-                                    U16(pDriver->pName ? pDriver->pName : L""), pDesc, UseA4ByLocale(), hPrinter,
-                                    FALSE);
-            FreeDescription(pDesc);
-            bDone = TRUE;
-        }
-    }
-    if (pDriver)
-        GlobalFree(pDriver);
+    // The description straight from its file: the driver's files may just
+    // have been replaced.
+    JobRequest req;
+    BOOL bDone = OpenJobRequest(&req, hPrinter, nullptr, nullptr, JOBREQ_FRESH_DESCRIPTION | JOBREQ_DRIVER_MODEL);
+    if (bDone)
+        std::memcpy(pdmOut, req.pJob, JS_TOTAL_SIZE);
+    CloseJobRequest(&req);
     g_spooler.pfnClosePrinter(hPrinter);
     return bDone;
 }

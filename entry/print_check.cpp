@@ -240,24 +240,18 @@ extern "C" BOOL WINAPI DevQueryPrintEx(DevQueryPrintInfo* pInfo)
 {
     if (!pInfo || !pInfo->pDevMode)
         return TRUE;
-    PrinterDescription* pDesc = AcquireDescription(pInfo->hPrinter, TRUE);
-    JobSettings* pJob = static_cast<JobSettings*>(GlobalAlloc(GPTR, sizeof(JobSettings)));
+    JobRequest req;
+    OpenJobRequest(&req, pInfo->hPrinter, nullptr, pInfo->pDevMode, JOBREQ_MERGE);
     BOOL bPasses = FALSE;
-    if (!pJob) {
+    if (!req.pJob)
         Refuse(pInfo, IDS_REASON_MEMORY);
-    } else if (!pDesc) {
+    else if (!req.pDescription)
         Refuse(pInfo, IDS_REASON_DESCRIPTION);
-    } else {
-        BuildDefaultJobSettings(pJob, nullptr, pDesc, UseA4ByLocale(), pInfo->hPrinter, FALSE);
-        if (!MergeJobSettings(pJob, pInfo->pDevMode, DeclaredRecordSize(pInfo->pDevMode), pDesc, pInfo->hPrinter,
-                              FALSE))
-            Refuse(pInfo, IDS_REASON_SETTINGS);
-        else
-            bPasses = CheckPaper(pInfo, pJob, pDesc) && CheckInstalledOptions(pInfo, pJob, pDesc);
-    }
-    if (pJob)
-        GlobalFree(pJob);
-    if (pDesc)
-        ReleaseDescription(pDesc);
+    else if (!req.iMerged)
+        Refuse(pInfo, IDS_REASON_SETTINGS);
+    else
+        bPasses = CheckPaper(pInfo, req.pJob, req.pDescription) &&
+                  CheckInstalledOptions(pInfo, req.pJob, req.pDescription);
+    CloseJobRequest(&req);
     return bPasses;
 }

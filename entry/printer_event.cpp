@@ -58,25 +58,16 @@ void WriteLanguageEntry(HANDLE hPrinter)
     if (LoadStringW(g_hResModule, IDS_SPOOLER_LANGUAGE, szCode, kLanguageChars) <= 0)
         lstrcpyW(szCode, L"1033");
 
-    PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
-    if (!pInfo)
-        return;
-    JobSettings* pJob = static_cast<JobSettings*>(GlobalAlloc(GPTR, sizeof(JobSettings)));
-    PrinterDescription* pDesc = AcquireDescription(hPrinter, TRUE);
-    if (pJob && pDesc) {
-        BuildDefaultJobSettings(pJob, U16(pInfo->pDriverName ? pInfo->pDriverName : L""), pDesc, UseA4ByLocale(),
-                                hPrinter, FALSE);
+    JobRequest req;
+    if (OpenJobRequest(&req, hPrinter, nullptr, nullptr, JOBREQ_DRIVER_MODEL)) {
+        const JobSettings* pJob = req.pJob;
         wchar_t szSection[17] = {};
         for (int i = 0; i < 16 && pJob->priv.szCompanionProgram[i] && pJob->priv.szCompanionProgram[i] != u'.'; ++i)
             szSection[i] = static_cast<wchar_t>(pJob->priv.szCompanionProgram[i]);
         if (szSection[0])
             WritePrivateProfileStringW(szSection, L"SplLang", szCode, L"QVPP2KA.INI");
     }
-    if (pDesc)
-        ReleaseDescription(pDesc);
-    if (pJob)
-        GlobalFree(pJob);
-    GlobalFree(pInfo);
+    CloseJobRequest(&req);
 }
 
 void DeleteProcessorKey()
@@ -160,11 +151,11 @@ BOOL InstallPrintProcessor(HANDLE hPrinter)
     BOOL bInstalled = FALSE;
     const PRINTPROCESSOR_INFO_1W* pInfo = reinterpret_cast<const PRINTPROCESSOR_INFO_1W*>(pList);
     for (DWORD i = 0; i < cProcessors; ++i)
-        if (pInfo[i].pName && lstrcmpiW(pInfo[i].pName, OWN_PRINT_PROCESSOR) == 0)
+        if (IsOwnPrintProcessorName(pInfo[i].pName))
             bInstalled = TRUE;
     GlobalFree(pList);
-    if (!bInstalled && !g_spooler.pfnAddPrintProcessorA(nullptr, nullptr, const_cast<char*>("QVXPP1.DLL"),
-                                                        const_cast<char*>("QVXPJ PRINT")))
+    if (!bInstalled && !g_spooler.pfnAddPrintProcessorA(nullptr, nullptr, const_cast<char*>(OWN_PRINT_PROCESSOR_FILE_A),
+                                                        const_cast<char*>(OWN_PRINT_PROCESSOR_A)))
         return FALSE;
 
     PRINTER_INFO_2W* pPrinter = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));

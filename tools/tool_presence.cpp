@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "core/build_config.h"
+#include "core/print_processor.h"
 #include "core/spooler_query.h"
 #include "tools/file_version.h"
 #include "tools/tool_internal.h"
@@ -21,7 +22,6 @@ const wchar_t kWebUpdateService[] = L"qvwebup.exe";
 const wchar_t kWindowsVersionKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
 const wchar_t kWebUpdateClient[] = L"Installshield\\Webupdate\\webupdate.exe";
 
-const wchar_t kOwnPrintProcessor[] = L"QVXPJ PRINT";
 
 // The stored version texts are at most 15 characters.
 const UINT kMaxVersionChars = 15;
@@ -125,7 +125,7 @@ BOOL UsesOwnPrintProcessor(HANDLE hPrinter)
     PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
     if (!pInfo)
         return FALSE;
-    BOOL bOwn = pInfo->pPrintProcessor && lstrcmpiW(pInfo->pPrintProcessor, kOwnPrintProcessor) == 0;
+    BOOL bOwn = IsOwnPrintProcessorName(pInfo->pPrintProcessor);
     GlobalFree(pInfo);
     return bOwn;
 }

@@ -175,6 +175,8 @@ TEST(PrinterContext, PointersThatDoNotPointBackAreRefused)
     free(pContext);
 }
 
+// The capability answers that depend on the print processor give what the
+// sheet of the same printer will show.
 TEST(PrinterContext, OwnPrintProcessorOnlyWhenSelectedAndNotPrintingToFile)
 {
     struct Case {
@@ -196,6 +198,11 @@ TEST(PrinterContext, OwnPrintProcessorOnlyWhenSelectedAndNotPrintingToFile)
         ASSERT_NE(nullptr, pContext);
         EXPECT_EQ(c.bExpected, pContext->bOwnPrintProcessor) << c.pszPort;
         EXPECT_STREQ(c.pszPort, pContext->szPortName);
+        DWORD dwCollate = (g_build.bDriverCopiesNeedProcessor && !c.bExpected) ? 0 : 1;
+        EXPECT_EQ(dwCollate, DrvDeviceCapabilities(printer.h(), nullptr, DC_COLLATE, nullptr, nullptr)) << c.pszPort;
+        EXPECT_EQ(CopiesCapability(pContext->jobSettings.priv.wPrinterCaps, pContext->bOwnPrintProcessor),
+                  DrvDeviceCapabilities(printer.h(), nullptr, DC_COPIES, nullptr, nullptr))
+            << c.pszPort;
         EXPECT_EQ(DEVSET_SIZE, pContext->deviceSettings.wSize);
         EXPECT_EQ(g_build.wDriverVersion, pContext->deviceSettings.wDriverVersion);
         if (!c.bExpected) {
