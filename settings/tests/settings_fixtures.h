@@ -6,7 +6,7 @@
 #include "ppd/description.h"
 #include "settings/job_settings.h"
 
-// A fixture description of tests/settings/fixtures, parsed once per program.
+// A fixture description of settings/tests/fixtures, parsed once per program.
 const PrinterDescription* Fixture(const char* pszName);
 
 // Defaults of a fixture (Letter unless bA4) with the driver's own print processor.
