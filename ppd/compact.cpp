@@ -192,81 +192,110 @@ void EmitOption(Emitter* pE, const WFeature* pFeature, const WOption* pOpt, BpdR
     }
 }
 
-// One walk over the cache file layout; with pE->pBlock set it also copies.
-void Lay(Emitter* pE, WorkingDescription* pWd)
+// The header's 8-bit strings, in the order the walk lays them out.
+struct HeaderString {
+    const char* WorkingDescription::*pszSource;
+    BpdRef PrinterDescription::*pRef;
+};
+const HeaderString kHeaderStrings[] = {
+    {&WorkingDescription::pNickName, &PrinterDescription::pNickName},
+    {&WorkingDescription::pPassword, &PrinterDescription::pPassword},
+    {&WorkingDescription::pExitServer, &PrinterDescription::pExitServer},
+    {&WorkingDescription::pCustomPageSizeCode, &PrinterDescription::pCustomPageSizeCode},
+    {&WorkingDescription::pJclBegin, &PrinterDescription::pJclBegin},
+    {&WorkingDescription::pJclToPs, &PrinterDescription::pJclToPs},
+    {&WorkingDescription::pJclEnd, &PrinterDescription::pJclEnd},
+    {&WorkingDescription::pSleepMode, &PrinterDescription::pSleepMode},
+    {&WorkingDescription::pDefaultLanguage, &PrinterDescription::pDefaultLanguage},
+};
+
+// The header, its file name and its strings (pHdr null in the sizing pass).
+PrinterDescription* LayHeader(Emitter* pE, const WorkingDescription* pWd)
 {
     PrinterDescription* pHdr = At<PrinterDescription>(pE, Reserve(pE, BPD_HEADER_SIZE));
     if (pHdr)
         memcpy(pHdr, &pWd->hdr, BPD_HEADER_SIZE);
-
     BpdRef refFileName = PutWideString(pE, pWd->pFileName);
-    BpdRef aRefs[9];
-    const char* apszStrings[9] = {pWd->pNickName, pWd->pPassword,  pWd->pExitServer,
-                                  pWd->pCustomPageSizeCode, pWd->pJclBegin, pWd->pJclToPs,
-                                  pWd->pJclEnd, pWd->pSleepMode, pWd->pDefaultLanguage};
-    for (int i = 0; i < 9; ++i)
-        aRefs[i] = PutString(pE, apszStrings[i]);
+    if (pHdr)
+        pHdr->pFileName = refFileName;
+    for (const HeaderString& s : kHeaderStrings) {
+        BpdRef ref = PutString(pE, pWd->*s.pszSource);
+        if (pHdr)
+            pHdr->*s.pRef = ref;
+    }
+    return pHdr;
+}
 
+// The order dependencies and the constraints, resolved to feature and
+// option positions; an entry that names no feature or option gets feature -1.
+void LayDependencies(Emitter* pE, const WorkingDescription* pWd, PrinterDescription* pHdr)
+{
     BpdRef refOrderDeps = Reserve(pE, sizeof(BpdArrayHead) + uint64_t(pWd->cOrderDeps) * sizeof(OrderDependencyEntry));
     // The constraint area is sized at 12 bytes an entry; the rest stays zero.
     BpdRef refConstraints = Reserve(pE, sizeof(BpdArrayHead) + uint64_t(pWd->cConstraints) * 12);
-    if (pE->pBlock) {
-        BpdArrayHead* pHead = At<BpdArrayHead>(pE, refOrderDeps);
-        pHead->wCount = WORD(pWd->cOrderDeps);
-        pHead->cbEntry = sizeof(OrderDependencyEntry);
-        OrderDependencyEntry* pEntry = reinterpret_cast<OrderDependencyEntry*>(pHead + 1);
-        for (const WOrderDep* p = pWd->pOrderDeps; p; p = p->pNext, ++pEntry) {
-            if (!Resolve(pWd, p->feature, p->option, &pEntry->sFeature, &pEntry->sOption))
-                pEntry->sFeature = -1;
-            pEntry->fxOrder = p->fxOrder;
-            pEntry->wSection = p->wSection;
-        }
-        pHead = At<BpdArrayHead>(pE, refConstraints);
-        pHead->wCount = WORD(pWd->cConstraints);
-        pHead->cbEntry = sizeof(ConstraintEntry);
-        ConstraintEntry* pC = reinterpret_cast<ConstraintEntry*>(pHead + 1);
-        for (const WConstraint* p = pWd->pConstraints; p; p = p->pNext, ++pC) {
-            bool b1 = Resolve(pWd, p->feature1, p->option1, &pC->sFeature1, &pC->sOption1);
-            bool b2 = Resolve(pWd, p->feature2, p->option2, &pC->sFeature2, &pC->sOption2);
-            if (!b1 || !b2)
-                pC->sFeature1 = -1;
+    if (!pHdr)
+        return;
+    pHdr->pOrderDeps = refOrderDeps;
+    pHdr->pConstraints = refConstraints;
+    BpdArrayHead* pHead = At<BpdArrayHead>(pE, refOrderDeps);
+    pHead->wCount = WORD(pWd->cOrderDeps);
+    pHead->cbEntry = sizeof(OrderDependencyEntry);
+    OrderDependencyEntry* pEntry = reinterpret_cast<OrderDependencyEntry*>(pHead + 1);
+    for (const WOrderDep* p = pWd->pOrderDeps; p; p = p->pNext, ++pEntry) {
+        if (!Resolve(pWd, p->feature, p->option, &pEntry->sFeature, &pEntry->sOption))
+            pEntry->sFeature = -1;
+        pEntry->fxOrder = p->fxOrder;
+        pEntry->wSection = p->wSection;
+    }
+    pHead = At<BpdArrayHead>(pE, refConstraints);
+    pHead->wCount = WORD(pWd->cConstraints);
+    pHead->cbEntry = sizeof(ConstraintEntry);
+    ConstraintEntry* pC = reinterpret_cast<ConstraintEntry*>(pHead + 1);
+    for (const WConstraint* p = pWd->pConstraints; p; p = p->pNext, ++pC) {
+        bool b1 = Resolve(pWd, p->feature1, p->option1, &pC->sFeature1, &pC->sOption1);
+        bool b2 = Resolve(pWd, p->feature2, p->option2, &pC->sFeature2, &pC->sOption2);
+        if (!b1 || !b2)
+            pC->sFeature1 = -1;
+    }
+}
+
+// One feature with its options; page sizes get their geometry fixed in the
+// sizing pass. Returns the feature's offset.
+BpdRef LayFeature(Emitter* pE, WFeature* pF)
+{
+    BpdRef refFeature = Reserve(pE, sizeof(UiFeature));
+    BpdRef refKeyword = PutString(pE, pF->pKeyword);
+    BpdRef refTranslation = PutString(pE, pF->pTranslation);
+    UiFeature* pOut = At<UiFeature>(pE, refFeature);
+    BpdRef* pOptLink = pOut ? &pOut->pOptions : nullptr;
+    for (WOption* pO = pF->pOptions; pO; pO = pO->pNext) {
+        if (!pE->pBlock && pF->wPredefined == PREDEF_PAGESIZE)
+            FixGeometry(pO);
+        BpdRef refOption;
+        EmitOption(pE, pF, pO, &refOption);
+        if (pOptLink) {
+            *pOptLink = refOption;
+            pOptLink = &At<UiOption>(pE, refOption)->pNext;
         }
     }
+    if (!pOut)
+        return refFeature;
+    pOut->pKeyword = refKeyword;
+    pOut->cchKeyword = pF->cchKeyword;
+    pOut->pTranslation = refTranslation;
+    pOut->uDefault = DefaultOf(pF);
+    pOut->cbOption = pF->cbOption;
+    pOut->wPredefined = pF->wPredefined;
+    pOut->wFlags = pF->wFlags;
+    pOut->wUiType = pF->wUiType;
+    pOut->wIndex = pF->wIndex;
+    pOut->bInstallable = pF->bInstallable;
+    return refFeature;
+}
 
-    BpdRef* pRefLink = pHdr ? &pHdr->pFeatures : nullptr;
-    for (WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext) {
-        BpdRef refFeature = Reserve(pE, sizeof(UiFeature));
-        BpdRef refKeyword = PutString(pE, pF->pKeyword);
-        BpdRef refTranslation = PutString(pE, pF->pTranslation);
-        UiFeature* pOut = At<UiFeature>(pE, refFeature);
-        BpdRef* pOptLink = pOut ? &pOut->pOptions : nullptr;
-        for (WOption* pO = pF->pOptions; pO; pO = pO->pNext) {
-            if (!pE->pBlock && pF->wPredefined == PREDEF_PAGESIZE)
-                FixGeometry(pO);
-            BpdRef refOption;
-            EmitOption(pE, pF, pO, &refOption);
-            if (pOptLink) {
-                *pOptLink = refOption;
-                pOptLink = &At<UiOption>(pE, refOption)->pNext;
-            }
-        }
-        if (!pOut)
-            continue;
-        *pRefLink = refFeature;
-        pRefLink = &pOut->pNext;
-        pOut->pKeyword = refKeyword;
-        pOut->cchKeyword = pF->cchKeyword;
-        pOut->pTranslation = refTranslation;
-        pOut->uDefault = DefaultOf(pF);
-        pOut->cbOption = pF->cbOption;
-        pOut->wPredefined = pF->wPredefined;
-        pOut->wFlags = pF->wFlags;
-        pOut->wUiType = pF->wUiType;
-        pOut->wIndex = pF->wIndex;
-        pOut->bInstallable = pF->bInstallable;
-    }
-
-    pRefLink = pHdr ? &pHdr->pFonts : nullptr;
+void LayFonts(Emitter* pE, const WorkingDescription* pWd, PrinterDescription* pHdr)
+{
+    BpdRef* pRefLink = pHdr ? &pHdr->pFonts : nullptr;
     for (const WFont* pFont = pWd->pFonts; pFont; pFont = pFont->pNext) {
         BpdRef refFont = Reserve(pE, sizeof(FontEntry));
         BpdRef refName = PutString(pE, pFont->pName);
@@ -280,23 +309,31 @@ void Lay(Emitter* pE, WorkingDescription* pWd)
             pOut->wFontNumber = pFont->wFontNumber;
         }
     }
+}
+
+// One walk over the cache file layout; with pE->pBlock set it also copies.
+// The sizing and the copy pass must lay out the same strings in the same
+// order (the copy pass reuses the sizing pass's lengths).
+void Lay(Emitter* pE, WorkingDescription* pWd)
+{
+    PrinterDescription* pHdr = LayHeader(pE, pWd);
+    LayDependencies(pE, pWd, pHdr);
+
+    BpdRef* pRefLink = pHdr ? &pHdr->pFeatures : nullptr;
+    for (WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext) {
+        BpdRef refFeature = LayFeature(pE, pF);
+        if (pRefLink) {
+            *pRefLink = refFeature;
+            pRefLink = &At<UiFeature>(pE, refFeature)->pNext;
+        }
+    }
+
+    LayFonts(pE, pWd, pHdr);
 
     if (!pHdr)
         return;
     pHdr->cbSize = DWORD(pE->cb);
     pHdr->wVersion = BPD_VERSION;
-    pHdr->pFileName = refFileName;
-    pHdr->pNickName = aRefs[0];
-    pHdr->pPassword = aRefs[1];
-    pHdr->pExitServer = aRefs[2];
-    pHdr->pCustomPageSizeCode = aRefs[3];
-    pHdr->pJclBegin = aRefs[4];
-    pHdr->pJclToPs = aRefs[5];
-    pHdr->pJclEnd = aRefs[6];
-    pHdr->pSleepMode = aRefs[7];
-    pHdr->pDefaultLanguage = aRefs[8];
-    pHdr->pOrderDeps = refOrderDeps;
-    pHdr->pConstraints = refConstraints;
     memset(pHdr->apPredefined, 0, sizeof(pHdr->apPredefined));
 }
 
@@ -377,8 +414,9 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailu
     if (pWd->hdr.fxMaxMediaWidth == 0 && pWd->hdr.fxMaxMediaHeight == 0)
         pWd->hdr.bCustomPageSize = 0;
 
-    // At most nine header strings, two a feature or font and five an option.
-    size_t cStrings = 9 + 2 * size_t(pWd->cFeatures) + 2 * size_t(pWd->cFonts);
+    // The header strings, two a feature or font and at most five an option.
+    size_t cStrings = sizeof(kHeaderStrings) / sizeof(kHeaderStrings[0]) + 2 * size_t(pWd->cFeatures) +
+                      2 * size_t(pWd->cFonts);
     for (const WFeature* pF = pWd->pFeatures; pF; pF = pF->pNext)
         cStrings += 5 * size_t(pF->cOptions);
     size_t* pLengths = static_cast<size_t*>(ArenaAllocRaw(&pWd->arena, cStrings * sizeof(size_t)));

@@ -198,14 +198,55 @@ inline const BYTE* FindLineEnd(const BYTE* p, const BYTE* pEnd)
     return pCr ? pCr : pLf;
 }
 
-}  // namespace
+// What the lexer's steps share: the next byte to read, the end of the text
+// and the character read last. The character that ends a field has been read
+// (consumed) when the next step looks at it, as a reader with a one-character
+// read would leave it.
+struct LexCursor {
+    const BYTE* p;
+    const BYTE* pEnd;
+    BYTE c;
+};
 
-// The character that ends a field has been read (consumed) when the next step
-// looks at it, as a reader with a one-character read would leave it.
-int LexStatement(DescriptionLexer* pLex, Statement* pSt)
+// A step's result when the statement goes on; every other result is the
+// statement's (PARSE_*), with the cursor where the lexer stops.
+const int kGoOn = -1;
+
+// Reads one character; false at the end of the text.
+inline bool Read(LexCursor* pCur)
 {
-    const BYTE* p = pLex->p;
-    const BYTE* const pEnd = pLex->pEnd;
+    if (pCur->p == pCur->pEnd)
+        return false;
+    pCur->c = *pCur->p++;
+    return true;
+}
+
+// Reads on to the end of the line (the line end is read too); false, with
+// the cursor at the end, when the text ends first.
+inline bool SkipLine(LexCursor* pCur)
+{
+    if (Is(pCur->c, CC_LINEEND))
+        return true;
+    const BYTE* pLineEnd = FindLineEnd(pCur->p, pCur->pEnd);
+    if (!pLineEnd) {
+        pCur->p = pCur->pEnd;
+        return false;
+    }
+    pCur->p = pLineEnd + 1;
+    return true;
+}
+
+// Reads blanks; false at the end of the text.
+inline bool SkipBlanks(LexCursor* pCur)
+{
+    while (Is(pCur->c, CC_BLANK))
+        if (!Read(pCur))
+            return false;
+    return true;
+}
+
+void ResetStatement(Statement* pSt, const BYTE* pEnd)
+{
     pSt->cchKeyword = 0;
     pSt->dwHash = 0;
     pSt->cchOption = 0;
@@ -219,197 +260,215 @@ int LexStatement(DescriptionLexer* pLex, Statement* pSt)
     pSt->pText = "";
     pSt->pTextEnd = reinterpret_cast<const char*>(pEnd);
     pSt->iRow = ROW_NOT_LOOKED_UP;
+}
 
-#define READ(c)            \
-    do {                   \
-        if (p == pEnd) {   \
-            pLex->p = p;   \
-            return PARSE_EOF; \
-        }                  \
-        (c) = *p++;        \
-    } while (0)
-// Reads on to the end of the line (the line end is read too).
-#define SKIP_LINE()                                   \
-    do {                                              \
-        if (!Is(c, CC_LINEEND)) {                     \
-            const BYTE* pLineEnd = FindLineEnd(p, pEnd); \
-            if (!pLineEnd) {                          \
-                pLex->p = pEnd;                       \
-                return PARSE_EOF;                     \
-            }                                         \
-            p = pLineEnd + 1;                         \
-        }                                             \
-    } while (0)
-#define FAIL(code)      \
-    do {                \
-        pLex->p = p;    \
-        return (code);  \
-    } while (0)
-
-    BYTE c;
-    // 1. The start of a statement: '*' and a character that is not '%'.
+// 1. The start of a statement: '*' and a character that is not '%'; comments
+// and other lines are skipped. False at the end of the text.
+inline bool FindStatementStart(LexCursor* pCur)
+{
     for (;;) {
-        READ(c);
-        if (Is(c, CC_LINEEND))
+        if (!Read(pCur))
+            return false;
+        if (Is(pCur->c, CC_LINEEND))
             continue;
-        if (c == '*') {
-            READ(c);
-            if (c != '%')
-                break;
+        if (pCur->c == '*') {
+            if (!Read(pCur))
+                return false;
+            if (pCur->c != '%')
+                return true;
         }
-        // A comment or an ignored line.
-        SKIP_LINE();
+        if (!SkipLine(pCur))
+            return false;
     }
+}
 
-    // Main keyword: find its end, then copy and hash it. The keyword of the
-    // last lookup is tried first.
-    bool bSameAsLast = false;
-    {
-        const BYTE* pStart = p - 1;
-        const BYTE* q = pStart;
-        DWORD cchLast = pLex->cchLast;
-        if (cchLast && size_t(pEnd - pStart) > cchLast && !Is(pStart[cchLast], CC_KEYWORD) &&
-            SameBytes(pStart, pLex->szLast, cchLast)) {
-            bSameAsLast = true;
-            memcpy(pSt->szKeyword, pLex->szLast, sizeof(pSt->szKeyword));
-            pSt->cchKeyword = cchLast;
-            pSt->dwHash = pLex->dwHashLast;
-            q = pStart + cchLast;
-        } else {
-            int iScan = ScanName(pStart, pEnd, CC_KEYWORD, &q);
-            if (iScan == PARSE_FAILED)
-                FAIL(PARSE_FAILED);
-            if (iScan == PARSE_EOF) {
-                pLex->p = pEnd;
-                return PARSE_EOF;
-            }
-            DWORD n = DWORD(q - pStart);
-            CopyName(pSt->szKeyword, pStart, n, pEnd);
-            pSt->cchKeyword = n;
-            pSt->dwHash = KeywordHash(pSt->szKeyword, n);
-        }
-        c = *q;
-        p = q + 1;
-        if (pSt->cchKeyword == 0)
-            FAIL(PARSE_SKIPPED);
-    }
-
-    // 2. Blanks; a line end completes a statement without a value.
-    while (Is(c, CC_BLANK))
-        READ(c);
-    if (Is(c, CC_LINEEND)) {
-        pLex->p = p;
-        return PARSE_OK;
-    }
-
-    // 3. Option keyword and translation.
-    bool bTranslationTooLong = false;
-    if (c != ':') {
-        // The option runs from c on; one character past the capacity fails.
-        const BYTE* pStart = p - 1;
-        const BYTE* q;
-        int iScan = ScanName(pStart, pEnd, CC_OPTION, &q);
+// The main keyword: find its end, then copy and hash it. The keyword of the
+// last lookup is tried first (*pbSameAsLast tells whether it was that one).
+inline int LexMainKeyword(const DescriptionLexer* pLex, Statement* pSt, LexCursor* pCur, bool* pbSameAsLast)
+{
+    const BYTE* const pEnd = pCur->pEnd;
+    const BYTE* pStart = pCur->p - 1;
+    const BYTE* q = pStart;
+    DWORD cchLast = pLex->cchLast;
+    *pbSameAsLast = false;
+    if (cchLast && size_t(pEnd - pStart) > cchLast && !Is(pStart[cchLast], CC_KEYWORD) &&
+        SameBytes(pStart, pLex->szLast, cchLast)) {
+        *pbSameAsLast = true;
+        memcpy(pSt->szKeyword, pLex->szLast, sizeof(pSt->szKeyword));
+        pSt->cchKeyword = cchLast;
+        pSt->dwHash = pLex->dwHashLast;
+        q = pStart + cchLast;
+    } else {
+        int iScan = ScanName(pStart, pEnd, CC_KEYWORD, &q);
         if (iScan == PARSE_FAILED)
-            FAIL(PARSE_FAILED);
+            return PARSE_FAILED;
         if (iScan == PARSE_EOF) {
-            pLex->p = pEnd;
+            pCur->p = pEnd;
             return PARSE_EOF;
         }
         DWORD n = DWORD(q - pStart);
-        CopyName(pSt->szOption, pStart, n, pEnd);
-        pSt->cchOption = n;
-        c = *q;
-        p = q + 1;
-        if (n == 0)
-            FAIL(PARSE_SKIPPED);
-        while (Is(c, CC_BLANK))
-            READ(c);
-        if (c == '/') {
-            // The translation is read in full; only its capacity is kept.
-            READ(c);
-            const BYTE* pText = p - 1;
-            const BYTE* r = pText;
-            while (r < pEnd && Is(*r, CC_TRANSLATION))
-                ++r;
-            if (r == pEnd) {
-                pLex->p = pEnd;
-                return PARSE_EOF;
-            }
-            size_t cch = size_t(r - pText);
-            bTranslationTooLong = cch > TRANSLATION_CAPACITY;
-            DWORD t = DWORD(bTranslationTooLong ? TRANSLATION_CAPACITY : cch);
-            memcpy(pSt->szTranslation, pText, t);
-            pSt->szTranslation[t] = 0;
-            pSt->cchTranslation = t;
-            c = *r;
-            p = r + 1;
-            if (t == 0)
-                FAIL(PARSE_SKIPPED);
-        }
-        if (c != ':')
-            FAIL(PARSE_SKIPPED);
+        CopyName(pSt->szKeyword, pStart, n, pEnd);
+        pSt->cchKeyword = n;
+        pSt->dwHash = KeywordHash(pSt->szKeyword, n);
     }
+    pCur->c = *q;
+    pCur->p = q + 1;
+    return pSt->cchKeyword == 0 ? PARSE_SKIPPED : kGoOn;
+}
 
-    // 4. The value. Statements no handler will see are only read past; rows
-    // whose handler reads the text in place get no copy.
+// The translation after '/': read in full, only its capacity is kept.
+inline int LexTranslation(Statement* pSt, LexCursor* pCur, bool* pbTooLong)
+{
+    const BYTE* const pEnd = pCur->pEnd;
+    if (!Read(pCur))
+        return PARSE_EOF;
+    const BYTE* pText = pCur->p - 1;
+    const BYTE* r = pText;
+    while (r < pEnd && Is(*r, CC_TRANSLATION))
+        ++r;
+    if (r == pEnd) {
+        pCur->p = pEnd;
+        return PARSE_EOF;
+    }
+    size_t cch = size_t(r - pText);
+    *pbTooLong = cch > TRANSLATION_CAPACITY;
+    DWORD t = DWORD(*pbTooLong ? TRANSLATION_CAPACITY : cch);
+    memcpy(pSt->szTranslation, pText, t);
+    pSt->szTranslation[t] = 0;
+    pSt->cchTranslation = t;
+    pCur->c = *r;
+    pCur->p = r + 1;
+    return t == 0 ? PARSE_SKIPPED : kGoOn;
+}
+
+// 3. The option keyword (from the character read on), blanks, and the
+// translation when a '/' follows; then ':' must come.
+inline int LexOption(Statement* pSt, LexCursor* pCur, bool* pbTranslationTooLong)
+{
+    const BYTE* const pEnd = pCur->pEnd;
+    // The option runs from the character read on; one past the capacity fails.
+    const BYTE* pStart = pCur->p - 1;
+    const BYTE* q;
+    int iScan = ScanName(pStart, pEnd, CC_OPTION, &q);
+    if (iScan == PARSE_FAILED)
+        return PARSE_FAILED;
+    if (iScan == PARSE_EOF) {
+        pCur->p = pEnd;
+        return PARSE_EOF;
+    }
+    DWORD n = DWORD(q - pStart);
+    CopyName(pSt->szOption, pStart, n, pEnd);
+    pSt->cchOption = n;
+    pCur->c = *q;
+    pCur->p = q + 1;
+    if (n == 0)
+        return PARSE_SKIPPED;
+    if (!SkipBlanks(pCur))
+        return PARSE_EOF;
+    if (pCur->c == '/') {
+        int iResult = LexTranslation(pSt, pCur, pbTranslationTooLong);
+        if (iResult != kGoOn)
+            return iResult;
+    }
+    return pCur->c == ':' ? kGoOn : PARSE_SKIPPED;
+}
+
+// Keeps cch bytes of value text: a copy when bCopy, the length when bCollect.
+inline bool KeepValue(Statement* pSt, const BYTE* pText, size_t cch, bool bCopy, bool bCollect)
+{
+    pSt->pText = reinterpret_cast<const char*>(pText);
+    if (bCopy) {
+        if (!EnsureValueRoom(pSt, cch))
+            return false;
+        memcpy(pSt->pValue, pText, cch);
+        pSt->pValue[cch] = 0;
+    }
+    if (bCollect)
+        pSt->cchValue = cch;
+    return true;
+}
+
+// 4. The value, quoted or up to a line end or '/', and the rest of its line.
+// Statements no handler will see are only read past; rows whose handler reads
+// the text in place get no copy.
+inline int LexValue(DescriptionLexer* pLex, Statement* pSt, LexCursor* pCur, bool bSameAsLast)
+{
+    const BYTE* const pEnd = pCur->pEnd;
     bool bInPlace;
     bool bCollect = StatementWanted(pLex, pSt, bSameAsLast, &bInPlace);
     bool bCopy = bCollect && !bInPlace;
-    READ(c);
-    while (Is(c, CC_BLANK))
-        READ(c);
-    if (c == '"') {
+    if (!Read(pCur) || !SkipBlanks(pCur))
+        return PARSE_EOF;
+    if (pCur->c == '"') {
         pSt->iValueKind = VALUE_QUOTED;
+        const BYTE* p = pCur->p;
         const BYTE* pQuote = static_cast<const BYTE*>(memchr(p, '"', size_t(pEnd - p)));
         if (!pQuote) {
-            pLex->p = pEnd;
+            pCur->p = pEnd;
             return PARSE_EOF;
         }
-        size_t cch = size_t(pQuote - p);
-        pSt->pText = reinterpret_cast<const char*>(p);
-        if (bCopy) {
-            if (!EnsureValueRoom(pSt, cch))
-                FAIL(PARSE_FAILED);
-            memcpy(pSt->pValue, p, cch);
-            pSt->pValue[cch] = 0;
-        }
-        if (bCollect)
-            pSt->cchValue = cch;
-        p = pQuote + 1;
-        c = '"';
+        if (!KeepValue(pSt, p, size_t(pQuote - p), bCopy, bCollect))
+            return PARSE_FAILED;
+        pCur->p = pQuote + 1;
+        pCur->c = '"';
     } else {
-        // Up to a line end or '/'.
         pSt->iValueKind = VALUE_UNQUOTED;
-        const BYTE* pStart = p - 1;
+        const BYTE* pStart = pCur->p - 1;
         const BYTE* q = SkipValueText(pStart, pEnd);
         const BYTE* pLineEnd = q < pEnd && *q != '/' ? q : (q < pEnd ? FindLineEnd(q, pEnd) : nullptr);
         if (!pLineEnd) {
-            pLex->p = pEnd;
+            pCur->p = pEnd;
             return PARSE_EOF;
         }
         size_t cch = size_t(q - pStart);
-        pSt->pText = reinterpret_cast<const char*>(pStart);
-        if (bCopy) {
-            if (!EnsureValueRoom(pSt, cch))
-                FAIL(PARSE_FAILED);
-            memcpy(pSt->pValue, pStart, cch);
-            pSt->pValue[cch] = 0;
-        }
-        if (bCollect) {
-            pSt->cchValue = cch;
-            if (cch && *pStart == '^')
-                pSt->iValueKind = VALUE_SYMBOL;
-        }
+        if (!KeepValue(pSt, pStart, cch, bCopy, bCollect))
+            return PARSE_FAILED;
+        if (bCollect && cch && *pStart == '^')
+            pSt->iValueKind = VALUE_SYMBOL;
         // The line end is read; the rest of the line after a '/' is skipped.
-        p = pLineEnd + 1;
-        c = *pLineEnd;
+        pCur->p = pLineEnd + 1;
+        pCur->c = *pLineEnd;
     }
-    SKIP_LINE();
-#undef READ
-#undef SKIP_LINE
-#undef FAIL
-    pLex->p = p;
+    return SkipLine(pCur) ? kGoOn : PARSE_EOF;
+}
+
+// The statement's fields in order; the cursor ends where the lexer stops.
+inline int LexFields(DescriptionLexer* pLex, Statement* pSt, LexCursor* pCur)
+{
+    if (!FindStatementStart(pCur))
+        return PARSE_EOF;
+    bool bSameAsLast;
+    int iResult = LexMainKeyword(pLex, pSt, pCur, &bSameAsLast);
+    if (iResult != kGoOn)
+        return iResult;
+
+    // 2. Blanks; a line end completes a statement without a value.
+    if (!SkipBlanks(pCur))
+        return PARSE_EOF;
+    if (Is(pCur->c, CC_LINEEND))
+        return PARSE_OK;
+
+    bool bTranslationTooLong = false;
+    if (pCur->c != ':') {
+        iResult = LexOption(pSt, pCur, &bTranslationTooLong);
+        if (iResult != kGoOn)
+            return iResult;
+    }
+    iResult = LexValue(pLex, pSt, pCur, bSameAsLast);
+    if (iResult != kGoOn)
+        return iResult;
     return bTranslationTooLong ? PARSE_SKIPPED : PARSE_OK;
+}
+
+}  // namespace
+
+int LexStatement(DescriptionLexer* pLex, Statement* pSt)
+{
+    ResetStatement(pSt, pLex->pEnd);
+    LexCursor cur = {pLex->p, pLex->pEnd, 0};
+    int iResult = LexFields(pLex, pSt, &cur);
+    pLex->p = cur.p;
+    return iResult;
 }
 
 BOOL InitStatement(Statement* pSt)

@@ -186,15 +186,15 @@ BOOL UseA4ByLocale()
     return !bLetter;
 }
 
-void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, const PrinterDescription* pDesc,
-                             BOOL bA4, void* hPrinter, BOOL bOwnPrintProcessor)
-{
-    memset(pJS, 0, sizeof(*pJS));
-    JobSettingsPublic* pDm = &pJS->dm;
-    PrivateJobSettings* pPriv = &pJS->priv;
-    CopyWideBounded(pDm->dmDeviceName, pszDriverName ? pszDriverName : u"", 32);
+namespace {
 
-    // Public part.
+// The public part: versions, sizes, fields, the locale's paper and the
+// description's defaults.
+void DefaultPublicPart(JobSettings* pJS, const char16_t* pszDriverName, const PrinterDescription* pDesc, BOOL bA4,
+                       BOOL bOwnPrintProcessor)
+{
+    JobSettingsPublic* pDm = &pJS->dm;
+    CopyWideBounded(pDm->dmDeviceName, pszDriverName ? pszDriverName : u"", 32);
     WORD wCaps = pDesc ? WORD(pDesc->dwPrinterCaps) : 0;
     pDm->dmSpecVersion = JS_SPEC_VERSION;
     pDm->dmDriverVersion = g_build.wDriverVersion;
@@ -237,8 +237,14 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
         pDm->dmFields |= DM_DUPLEX;
     if (DescHasCollateTrue(pDesc))
         pDm->dmFields |= DM_COLLATE;
+}
 
-    // Private part.
+// The private part's values that come from the description and the build.
+void DefaultPrivatePart(JobSettings* pJS, const PrinterDescription* pDesc, BOOL bA4)
+{
+    const JobSettingsPublic* pDm = &pJS->dm;
+    PrivateJobSettings* pPriv = &pJS->priv;
+    WORD wCaps = pDesc ? WORD(pDesc->dwPrinterCaps) : 0;
     pPriv->dwSignature = JS_PRIVATE_SIGNATURE;
     pPriv->wPrinterCaps = wCaps;
     pPriv->wCapsBit5 = (wCaps >> 5) & 1;
@@ -284,8 +290,12 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
     pPriv->sScaleReset = 1;
     pPriv->lProcessorMode = 1;
     pPriv->lDensityPrinter = 1;
+}
 
-    // Model row.
+// The model row of the description's nickname: code, file and program names.
+void ApplyModelRow(JobSettings* pJS, const PrinterDescription* pDesc)
+{
+    PrivateJobSettings* pPriv = &pJS->priv;
     ModelProfile profile;
     SelectModelProfile(pDesc ? BpdStr(pDesc, pDesc->pNickName) : nullptr,
                        pDesc ? BpdWStr(pDesc, pDesc->pFileName) : nullptr, &profile);
@@ -298,17 +308,24 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
     CopyWideBounded(pPriv->szDefData, profile.szDefData, 16);
     pPriv->wDuplexFlags = IsDuplexUnitModel(pPriv) ? DUPLEX_UNIT : 0;
     pPriv->bModelFlags |= MODELF_ALL_PENDING;
-    pPriv->sDocumentPaper = pPriv->sOutputPaper = pDm->dmPaperSize;
+    pPriv->sDocumentPaper = pPriv->sOutputPaper = pJS->dm.dmPaperSize;
+}
 
-    pPriv->wRenderBlockOffset = RenderBlockOffsetOf(pJS);
+// The stamp's defaults and the tray map.
+void DefaultStampAndTrays(PrivateJobSettings* pPriv)
+{
     pPriv->lStampFlags = STAMP_DEFAULT_FLAGS;
     DefaultStampFont(&pPriv->stampFont);
     pPriv->lStampColor = 0;
     pPriv->lStampBackColor = 0xFFFFFF;
     DefaultTrayMap(pPriv->trayMap);
+}
 
-    DefaultRenderBlock(pJS);
-
+// The texts of the resource module, the resolution rules and the halftone.
+void DefaultLanguageAndQuality(JobSettings* pJS, const PrinterDescription* pDesc)
+{
+    JobSettingsPublic* pDm = &pJS->dm;
+    PrivateJobSettings* pPriv = &pJS->priv;
     char16_t szText[64];
     if (PlatLoadString(kIdsLanguage, szText, 64) > 0)
         WideToAnsi(pPriv->szLanguage, szText, sizeof(pPriv->szLanguage));
@@ -320,4 +337,19 @@ void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, co
 
     pPriv->wHalftoneSet = 0;
     DefaultHalftone(&pPriv->devHalftone);
+}
+
+}  // namespace
+
+void BuildDefaultJobSettings(JobSettings* pJS, const char16_t* pszDriverName, const PrinterDescription* pDesc,
+                             BOOL bA4, void* hPrinter, BOOL bOwnPrintProcessor)
+{
+    memset(pJS, 0, sizeof(*pJS));
+    DefaultPublicPart(pJS, pszDriverName, pDesc, bA4, bOwnPrintProcessor);
+    DefaultPrivatePart(pJS, pDesc, bA4);
+    ApplyModelRow(pJS, pDesc);
+    pJS->priv.wRenderBlockOffset = RenderBlockOffsetOf(pJS);
+    DefaultStampAndTrays(&pJS->priv);
+    DefaultRenderBlock(pJS);
+    DefaultLanguageAndQuality(pJS, pDesc);
 }
