@@ -8,8 +8,8 @@
 struct PrinterDescription;
 
 // Replaces the printer's stored default record by the model defaults for
-// pDesc when it is not of this driver's format (spec version, driver version
-// and private size). TRUE when it was replaced. The printer is opened once
+// pDesc when it is not of this driver's format (dmSpecVersion, dmDriverVersion
+// and dmDriverExtra). TRUE when it was replaced. The printer is opened once
 // more with full access for the change.
 BOOL RefreshStoredDefault(HANDLE hPrinter, const PrinterDescription* pDesc);
 #endif  // _WIN32
