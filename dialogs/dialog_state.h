@@ -14,6 +14,23 @@
 #ifdef _WIN32
 #include "core/types.h"
 
+// The watermark being shown and edited. The previews draw it and note where
+// (rcWatermark); the watermark panel and dialog own the blocks and free them.
+struct WatermarkWorkState {
+    HGLOBAL hWatermarkDib;      // the loaded bitmap as a packed DIB, or null
+    HGLOBAL hWatermarkPath;     // 260 UTF-16 units: the bitmap file as the user gave it
+    DWORD lWatermarkColors;     // colour-table entries of the loaded bitmap
+    HWND hWatermarkPanel;       // the Advanced page holding the watermark list
+    WORD wWatermarkIndex;       // current definition, WATERMARK_INDEX_NEW while a new one is defined
+    BOOL bWatermarkBitmap;      // the current definition is a bitmap
+    RECT rcWatermark;           // where the preview last drew it (overlay 285's client coordinates)
+    BOOL bWatermarkDragging;    // the user drags it in the preview
+    BOOL bWatermarkAutoCenter;  // "Automatically centered"
+    HGLOBAL hWatermarkTmpPath;  // 260 UTF-16 units: the private temporary copy of the bitmap
+};
+#define WATERMARK_INDEX_NEW 0xFFFF
+
 struct DialogState {
+    WatermarkWorkState watermark;
 };
 #endif  // _WIN32

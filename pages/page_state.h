@@ -1,6 +1,6 @@
 // What the driver pages (Basic, Advanced, Accessories, Support) keep in the
-// printer context while their sheet is open: page flags, the Advanced page's
-// panel state, the Accessories page's working values.
+// printer context while their sheet is open: page windows, the Advanced
+// page's panel table, the display lists the pages build.
 //
 // Plain data only. The context (core/printer_context.h) embeds this record as
 // its member `pages`, so it lives on the context's heap and dies with it.
@@ -14,6 +14,61 @@
 #ifdef _WIN32
 #include "core/types.h"
 
-struct PageState {
+// Panel kinds of the Advanced page; the kind also picks the panel's icon
+// (13040 + kind).
+enum : WORD {
+    PANEL_PRINT_QUALITY = 0,
+    PANEL_DUPLEX = 1,
+    PANEL_WATERMARK = 2,
+    PANEL_PAGE_SETTING = 3,
+    PANEL_DEVICE_OPTIONS = 4,
+    PANEL_DESTINATION = 5,
 };
+#define PANEL_TABLE_SIZE 7  // one per icon button 191-196, and one no button uses
+
+// Display lists the pages build from the description and keep until their
+// next rebuild: a block each on the context's heap, freed by FreePageLists
+// (pages/pages.h) when the sheet closes. Slots by list.
+enum {
+    PAGE_LIST_PAPER = 0,  // Basic page: paper sizes (DisplayEntry, ended by string id 0xFFFF)
+    PAGE_LIST_MEDIA = 1,  // Basic page: media types
+    PAGE_LIST_TRAY = 2,   // Basic page: input trays, shared by both source lists
+    PAGE_LIST_SLOTS = 20,
+};
+
+// One entry of a display list: the string shown and the value it stands for.
+struct DisplayEntry {
+    WORD wStringId;
+    int16_t sValue;
+};
+#define DISPLAY_LIST_END 0xFFFF
+
+struct BasicPageState {
+    HWND hPage;           // set when the page initialises
+    HBRUSH hFaceBrush;    // button-face brush, deleted when the page goes
+    int iUserDefinedEntry;  // position of "User Defined" in the paper list, -1 for none
+    BOOL bHelpOpened;     // this page opened WinHelp
+};
+
+struct AdvancedPageState {
+    HWND hPage;  // null while the page was never shown
+    WORD awPanelKinds[PANEL_TABLE_SIZE];  // the panel kind of each icon button
+    WORD wPanelCount;    // icon buttons shown
+    WORD wCurrentPanel;  // position of the button whose panel is shown
+};
+
+struct PageState {
+    BasicPageState basic;
+    AdvancedPageState advanced;
+    void* apLists[PAGE_LIST_SLOTS];
+};
+
+// The kind of the panel the Advanced page shows, or -1 while that page was
+// never shown.
+inline int CurrentPanelKind(const PageState* pPages)
+{
+    if (!pPages->advanced.hPage || pPages->advanced.wCurrentPanel >= PANEL_TABLE_SIZE)
+        return -1;
+    return pPages->advanced.awPanelKinds[pPages->advanced.wCurrentPanel];
+}
 #endif  // _WIN32
