@@ -9,3 +9,5 @@ void NoWatermarkRefresh(PrinterContext*) {}
 void NoStaleWatermarkClear(const wchar_t*) {}
 
 void NoAccessoryDerivation(JobSettings*) {}
+
+void NoQuickSetupRecord(PrinterContext*) {}

@@ -34,6 +34,9 @@ struct ContextSteps {
     // mask (tray presence and the rest the Accessories page derives), before
     // the factory defaults store the installed options.
     void (*pfnDeriveAccessorySettings)(JobSettings* pJob);
+    // Document sheet confirmed: the quick-setup values of the finished
+    // working record go to the exchange file and the monitor is told.
+    void (*pfnRecordQuickSetup)(PrinterContext* pContext);
 };
 
 extern const ContextSteps g_steps;
@@ -43,4 +46,5 @@ void NoQuickPrintValues(JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
 void NoWatermarkRefresh(PrinterContext* pContext);
 void NoStaleWatermarkClear(const wchar_t* pszPrinterName);
 void NoAccessoryDerivation(JobSettings* pJob);
+void NoQuickSetupRecord(PrinterContext* pContext);
 #endif  // _WIN32

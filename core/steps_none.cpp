@@ -7,4 +7,5 @@ const ContextSteps g_steps = {
     NoWatermarkRefresh,
     NoStaleWatermarkClear,
     NoAccessoryDerivation,
+    NoQuickSetupRecord,
 };

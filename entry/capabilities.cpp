@@ -10,14 +10,13 @@
 #include "settings/device_settings.h"
 #include "settings/job_description.h"
 #include "settings/model_table.h"
+#include "settings/option_lists.h"
 
 #include <cstring>
 
 namespace {
 
 const DWORD kFailed = 0xFFFFFFFFu;  // GDI_ERROR
-const int kPaperNameChars = 64;
-const int kBinNameChars = 24;
 
 // Extents in tenths of a millimetre: width low, length high.
 const DWORD kMinExtent = (1160u << 16) | 699u;
@@ -30,24 +29,6 @@ struct CapsQuery {
     void* pOutput;
 };
 
-DWORD TenthsOfMillimetre(FixedPoint fx)
-{
-    return FixedPointsToMicrons(static_cast<DWORD>(fx)) / 100;
-}
-
-BOOL OptionValue(const PrinterDescription* pDesc, const UiOption* pOption, long* pValue)
-{
-    const char* pszValue = BpdStr(pDesc, pOption->pInvocation);
-    return pszValue && ParseLeadingInt(pszValue, pValue);
-}
-
-void LoadNameSlot(UINT uId, wchar_t* pSlot, int cchSlot)
-{
-    std::memset(pSlot, 0, size_t(cchSlot) * sizeof(wchar_t));
-    if (uId)
-        PlatLoadString(uId, U16(pSlot), cchSlot);
-}
-
 DWORD AnswerPaperList(const CapsQuery& q, WORD wCapability)
 {
     DWORD cForms = 0;
@@ -57,51 +38,14 @@ DWORD AnswerPaperList(const CapsQuery& q, WORD wCapability)
     GlobalFree(pForms);
     if (cForms == 0)
         return kFailed;
-
-    const PrinterDescription* pDesc = q.pDesc;
-    const UiFeature* pPaper = PredefinedFeature(pDesc, PREDEF_PAPER);
-    const UiFeature* pPageSize = PredefinedFeature(pDesc, PREDEF_PAGESIZE);
-    const UiFeature* pListed = pPaper ? pPaper : pPageSize;
-    DWORD cEntries = OptionCount(pDesc, pListed);
-    if (!q.pOutput || cEntries == 0)
-        return cEntries;
-
-    const UiOption* pOption = FeatureOptions(pDesc, pListed);
-    const UiOption* pSize = FeatureOptions(pDesc, pPageSize);
-    for (DWORD i = 0; i < cEntries && pOption; ++i) {
-        const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
-        long lValue = 0;
-        BOOL bHasValue = OptionValue(pDesc, pOption, &lValue);
-        switch (wCapability) {
-        case DC_PAPERS: {
-            WORD wCode = (pPaper && bHasValue) ? static_cast<WORD>(lValue) : PaperCodeOfKeyword(pszKeyword);
-            static_cast<WORD*>(q.pOutput)[i] = wCode;
-            break;
-        }
-        case DC_PAPERSIZE: {
-            POINT* pPoint = static_cast<POINT*>(q.pOutput) + i;
-            if (bHasValue && lValue == DMPAPER_USER) {
-                pPoint->x = q.pJob->priv.wCustomWidth;
-                pPoint->y = q.pJob->priv.wCustomLength;
-            } else if (pSize) {
-                const PageSizeOption* pPage = reinterpret_cast<const PageSizeOption*>(pSize);
-                pPoint->x = static_cast<LONG>(TenthsOfMillimetre(pPage->fxWidth));
-                pPoint->y = static_cast<LONG>(TenthsOfMillimetre(pPage->fxHeight));
-            } else {
-                pPoint->x = pPoint->y = 0;
-            }
-            break;
-        }
-        default:  // DC_PAPERNAMES, DC_MEDIAREADY
-            LoadNameSlot(PageSizeDisplayStringId(pszKeyword), static_cast<wchar_t*>(q.pOutput) + i * kPaperNameChars,
-                         kPaperNameChars);
-            break;
-        }
-        pOption = BpdOption(pDesc, pOption->pNext);
-        if (pSize)
-            pSize = BpdOption(pDesc, pSize->pNext);
+    switch (wCapability) {
+    case DC_PAPERS:
+        return ListPaperCodes(q.pDesc, static_cast<WORD*>(q.pOutput));
+    case DC_PAPERSIZE:
+        return ListPaperSizes(q.pDesc, &q.pJob->priv, static_cast<LONG*>(q.pOutput));
+    default:  // DC_PAPERNAMES, DC_MEDIAREADY
+        return ListPaperNames(q.pDesc, U16(static_cast<wchar_t*>(q.pOutput)));
     }
-    return cEntries;
 }
 
 DWORD AnswerBinList(const CapsQuery& q, WORD wCapability)
@@ -110,54 +54,9 @@ DWORD AnswerBinList(const CapsQuery& q, WORD wCapability)
     DWORD dwAcc = 0;
     if (ReadDwordValue(q.hPrinter, PD_ACC, &dwAcc))
         wInstalled = LOWORD(dwAcc);
-
-    const PrinterDescription* pDesc = q.pDesc;
-    BOOL bEverySlot = ModelHas(q.pJob->priv.bModelCode, MODELT_EVERY_SLOT);
-    DWORD cListed = 0;
-    DWORD iSlot = 0;
-    for (const UiOption* pOption = FeatureOptions(pDesc, PredefinedFeature(pDesc, PREDEF_INPUTSLOT)); pOption;
-         pOption = BpdOption(pDesc, pOption->pNext), ++iSlot) {
-        // The third slot is the optional lower tray.
-        if (iSlot == 2 && !(wInstalled & INSTALLED_LOWER_TRAY) && !bEverySlot)
-            continue;
-        const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
-        if (q.pOutput) {
-            if (wCapability == DC_BINS)
-                static_cast<WORD*>(q.pOutput)[cListed] = static_cast<WORD>(BinCodeOfSlot(pszKeyword));
-            else
-                LoadNameSlot(OptionDisplayStringId(pszKeyword),
-                             static_cast<wchar_t*>(q.pOutput) + cListed * kBinNameChars, kBinNameChars);
-        }
-        ++cListed;
-    }
-    return cListed;
-}
-
-DWORD AnswerResolutions(const CapsQuery& q)
-{
-    const PrinterDescription* pDesc = q.pDesc;
-    LONG* pOut = static_cast<LONG*>(q.pOutput);
-    DWORD cPairs = 0;
-    for (const UiOption* pOption = FeatureOptions(pDesc, PredefinedFeature(pDesc, PREDEF_RESOLUTION)); pOption;
-         pOption = BpdOption(pDesc, pOption->pNext)) {
-        long lDpi = 0;
-        const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
-        if (!pszKeyword || !ParseLeadingInt(pszKeyword, &lDpi) || lDpi <= 0)
-            continue;
-        if (pOut) {
-            pOut[cPairs * 2] = lDpi;
-            pOut[cPairs * 2 + 1] = lDpi;
-        }
-        ++cPairs;
-    }
-    if (cPairs == 0) {
-        if (pOut) {
-            pOut[0] = DescDefaultResolution(pDesc);
-            pOut[1] = DescDefaultResolution(pDesc);
-        }
-        cPairs = 1;
-    }
-    return cPairs;
+    BOOL bCodes = wCapability == DC_BINS;
+    return ListBins(q.pDesc, wInstalled, q.pJob->priv.bModelCode, bCodes ? static_cast<WORD*>(q.pOutput) : nullptr,
+                    bCodes ? nullptr : U16(static_cast<wchar_t*>(q.pOutput)));
 }
 
 DWORD AnswerPrintRate(const CapsQuery& q)
@@ -198,7 +97,7 @@ DWORD Answer(const CapsQuery& q, WORD wCapability, BOOL bOwnPrintProcessor)
     case DC_DRIVER:
         return dm.dmDriverVersion;
     case DC_ENUMRESOLUTIONS:
-        return AnswerResolutions(q);
+        return ListResolutions(q.pDesc, static_cast<LONG*>(q.pOutput));
     case DC_FILEDEPENDENCIES:
         if (q.pOutput)
             *static_cast<wchar_t*>(q.pOutput) = 0;

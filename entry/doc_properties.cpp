@@ -7,11 +7,10 @@
 
 namespace {
 
-// The advanced-page mode bit of the document properties calls (winddiui).
-const DWORD kModeAdvanced = 0x10;
-
-typedef LONG(CALLBACK* PFN_SHEET_CALLBACK)(void* pSheetInfo, LPARAM lParam);
-typedef LONG(WINAPI* PFN_COMMON_SHEET)(HWND hWndOwner, PFN_SHEET_CALLBACK pfnSheet, LPARAM lParam, LONG* pResult);
+// CommonPropertySheetUIW: answers for the sheet as a whole (a sheet that
+// ran, OK or Cancel alike, or an error below 0); the user's result is what
+// the sheet stored in *pResult.
+typedef LONG(WINAPI* PFN_COMMON_SHEET)(HWND hWndOwner, PFN_SHEET_CALLBACK pfnSheet, LPARAM lParam, DWORD* pResult);
 
 }  // namespace
 
@@ -24,6 +23,9 @@ LONG ShowDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMO
     header.pszPrinterName = pDeviceName;
     header.pdmIn = pdmInput;
     header.pdmOut = pdmOutput;
+    // The caller's output buffer holds the size DrvDocumentProperties gives
+    // for mode 0.
+    header.cbOut = pdmOutput ? JS_TOTAL_SIZE : 0;
     header.fMode = fMode;
     if (!(fMode & DM_PROMPT))
         return CopyWorkingToCaller(&header);
@@ -35,9 +37,11 @@ LONG ShowDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMO
     PFN_COMMON_SHEET pfnSheet =
         reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(GetProcAddress(hLib, "CommonPropertySheetUIW")));
     if (pfnSheet) {
-        LONG lSheetResult = -1;
-        pfnSheet(hWnd, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &lSheetResult);
-        lResult = lSheetResult;
+        DWORD dwSheetResult = 0;
+        // A sheet that could not be shown (no context, no pages) is a
+        // failure, not the user's cancel.
+        if (pfnSheet(hWnd, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &dwSheetResult) >= 0)
+            lResult = static_cast<LONG>(dwSheetResult);
     }
     FreeLibrary(hLib);
     return lResult;
@@ -60,7 +64,7 @@ extern "C" LONG WINAPI DrvAdvancedDocumentProperties(HWND hWnd, HANDLE hPrinter,
     if (!pdmOutput)
         return JS_TOTAL_SIZE;
     return ShowDocumentProperties(hWnd, hPrinter, pDeviceName, pdmOutput, pdmInput,
-                                  DM_COPY | DM_PROMPT | kModeAdvanced) > 0
+                                  DM_COPY | DM_PROMPT | DM_MODE_ADVANCED) > 0
                ? 1
                : 0;
 }

@@ -8,6 +8,7 @@
 #include "ppd/lookups.h"
 #include "res/resource.h"
 #include "settings/device_settings.h"
+#include "settings/job_description.h"
 #include "settings/paper_metrics.h"
 #include "settings/tray_form_table.h"
 

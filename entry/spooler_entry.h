@@ -84,10 +84,6 @@ int FormatReason(HMODULE hModule, wchar_t* pszBuf, DWORD cchBuf, DWORD* pcchNeed
 LONG ShowDocumentProperties(HWND hWnd, HANDLE hPrinter, PWSTR pDeviceName, DEVMODEW* pdmOutput,
                             DEVMODEW* pdmInput, DWORD fMode);
 
-// Brings the feature selections of the record up to date from its public
-// members named in dwMask.
-void SyncFeatureSelections(JobSettings* pJob, DWORD dwMask, const PrinterDescription* pDesc);
-
 // Printer set-up and upgrade steps.
 BOOL InstallPrintProcessor(HANDLE hPrinter);
 BOOL MigrateDeviceSettings(HANDLE hPrinter, const PrinterDescription* pDesc);

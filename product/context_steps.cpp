@@ -7,4 +7,5 @@ const ContextSteps g_steps = {
     NoWatermarkRefresh,     // watermark store (dialogs/)
     NoStaleWatermarkClear,  // watermark store (dialogs/)
     NoAccessoryDerivation,  // Accessories page rules (pages/)
+    NoQuickSetupRecord,     // quick-print exchange (dialogs/)
 };

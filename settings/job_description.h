@@ -24,3 +24,8 @@ void ResetFeatureSelections(PrivateJobSettings* pPriv, const PrinterDescription*
 // Replaces selections that name no option of their feature by its default;
 // rebuilds all when the count does not match the description.
 void RepairFeatureSelections(PrivateJobSettings* pPriv, const PrinterDescription* pDesc);
+
+// Brings the feature selections of the record up to date from its public
+// members named in dwMask (collation, duplex, resolution, form, source): an
+// option's position in its feature, OPTION_NONE when none matches.
+void SyncFeatureSelections(JobSettings* pJob, DWORD dwMask, const PrinterDescription* pDesc);

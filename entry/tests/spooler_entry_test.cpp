@@ -19,6 +19,7 @@
 #include "ppd/lookups.h"
 #include "res/resource.h"
 #include "settings/device_settings.h"
+#include "settings/job_description.h"
 #include "settings/job_settings.h"
 #include "settings/model_table.h"
 #include "settings/tray_form_table.h"

@@ -849,4 +849,5 @@ const ContextSteps g_steps = {
     NoWatermarkRefresh,
     NoStaleWatermarkClear,
     DeriveAccessoriesCounting,
+    NoQuickSetupRecord,
 };

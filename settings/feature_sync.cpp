@@ -1,6 +1,6 @@
 // Feature selections of a job settings record follow its public members.
-#include "entry/spooler_entry.h"
 #include "ppd/lookups.h"
+#include "settings/job_description.h"
 
 namespace {
 
