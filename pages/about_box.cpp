@@ -211,7 +211,9 @@ INT_PTR CALLBACK AboutBoxProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam
         }
         SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         InitAboutBox(hDlg, pContext);
-        return TRUE;
+        // The focus on OK: in the list it would select the whole text.
+        SetFocus(GetDlgItem(hDlg, IDOK));
+        return FALSE;
     }
     PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hDlg, DWLP_USER));
     switch (uMsg) {

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 
 #include <cstdio>
+#include <cwchar>
 
 BOOL ModelLibraryPath(const wchar_t* pszDescriptionFile, BYTE bModelCode, wchar_t* pszOut, int cchOut)
 {
@@ -24,7 +25,14 @@ BOOL ModelLibraryPath(const wchar_t* pszDescriptionFile, BYTE bModelCode, wchar_
     const wchar_t* pszSlash = wcsrchr(szDescription, L'\\');
     if (!pszSlash || pszSlash == szDescription)
         return FALSE;
-    return BuildResourceLibraryPath(szDescription, szWide, pszOut, cchOut);
+    int cchFolder = static_cast<int>(pszSlash - szDescription) + 1;
+    if (cchOut <= 0 || cchFolder + cch >= cchOut)
+        return FALSE;
+    for (int i = 0; i < cchFolder; ++i)
+        pszOut[i] = szDescription[i];
+    for (int i = 0; i <= cch; ++i)
+        pszOut[cchFolder + i] = szWide[i];
+    return TRUE;
 }
 
 void LoadModelLibrary(PrinterContext* pContext)

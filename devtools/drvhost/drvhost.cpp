@@ -8,6 +8,7 @@
 //   drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]
 //   drvhost [--printer NAME] defaults
 //   drvhost [--printer NAME] docevent
+//   drvhost [--printer NAME] ui [--screenshots DIR]
 //   drvhost templates --screenshots DIR [--build A|B]
 #include <windows.h>
 #include <winspool.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/drvhost/sheet_ui.h"
 #include "devtools/drvhost/templates.h"
 #include "entry/spooler_entry.h"
 
@@ -397,6 +399,7 @@ void Usage()
                   L"       drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]\n"
                   L"       drvhost [--printer NAME] defaults\n"
                   L"       drvhost [--printer NAME] docevent\n"
+                  L"       drvhost [--printer NAME] ui [--screenshots DIR]\n"
                   L"       drvhost templates --screenshots DIR [--build A|B]\n"
                   L"Without --printer the bundled sample printer is used (installed on first use).\n");
 }
@@ -411,6 +414,7 @@ int wmain(int argc, wchar_t** argv)
     const wchar_t *pszPaper = nullptr, *pszSource = nullptr;
     int iCopies = 0;
     const wchar_t *pszShotDir = nullptr, *pszBuild = L"A";
+    bool bBuildGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
         bool bHasValue = i + 1 < argc;
@@ -433,6 +437,7 @@ int wmain(int argc, wchar_t** argv)
             pszShotDir = argv[++i];
         } else if (arg == L"--build" && bHasValue) {
             pszBuild = argv[++i];
+            bBuildGiven = true;
         } else if (!pszCommand && arg.size() && arg[0] != L'-') {
             pszCommand = argv[i];
         } else {
@@ -449,11 +454,12 @@ int wmain(int argc, wchar_t** argv)
         }
         return TemplateScreenshots(pszShotDir, pszBuild, ProgramDir());
     }
-    if (pszShotDir) {
-        std::fwprintf(stderr, L"drvhost: --screenshots and --build belong to the templates command\n");
+    if ((pszShotDir && command != L"ui") || bBuildGiven) {
+        std::fwprintf(stderr, L"drvhost: --screenshots belongs to the ui and templates commands, --build to templates\n");
         return 2;
     }
-    if (command != L"report" && command != L"query" && command != L"defaults" && command != L"docevent") {
+    if (command != L"report" && command != L"query" && command != L"defaults" && command != L"docevent" &&
+        command != L"ui") {
         if (pszCommand)
             std::fwprintf(stderr, L"drvhost: unknown command \"%ls\"\n", pszCommand);
         Usage();
@@ -479,6 +485,8 @@ int wmain(int argc, wchar_t** argv)
         iResult = Query(driver, h, printer, pszPaper, pszSource, iCopies);
     else if (command == L"defaults")
         iResult = Defaults(driver, printer);
+    else if (command == L"ui")
+        iResult = SheetUi(driver.hModule, h, printer, pszShotDir);
     else
         iResult = DocEvent(driver, h, printer);
     ClosePrinter(h);

@@ -1,0 +1,244 @@
+#include "devtools/drvhost/sheet_ui.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "res/dialog_ids.h"
+#include "settings/job_settings.h"
+#include "tests/support/sheet_driver.h"
+
+namespace {
+
+typedef LONG(WINAPI* PFN_DOCPROPS)(HWND, HANDLE, PWSTR, DEVMODEW*, DEVMODEW*, DWORD);
+
+const DWORD kWaitMs = 20000;
+// Time a page gets to paint after it became current.
+const DWORD kPaintMs = 300;
+
+struct Member {
+    const wchar_t* pszName;
+    size_t cbOffset;
+    size_t cbSize;
+};
+
+#define MEMBER_NAME(m) L## #m
+#define PUBLIC_MEMBER(m) {MEMBER_NAME(m), offsetof(DEVMODEW, m), sizeof(DEVMODEW::m)}
+const Member kPublicMembers[] = {
+    PUBLIC_MEMBER(dmFields),        PUBLIC_MEMBER(dmOrientation), PUBLIC_MEMBER(dmPaperSize),
+    PUBLIC_MEMBER(dmPaperLength),   PUBLIC_MEMBER(dmPaperWidth),  PUBLIC_MEMBER(dmScale),
+    PUBLIC_MEMBER(dmCopies),        PUBLIC_MEMBER(dmDefaultSource), PUBLIC_MEMBER(dmPrintQuality),
+    PUBLIC_MEMBER(dmColor),         PUBLIC_MEMBER(dmDuplex),      PUBLIC_MEMBER(dmYResolution),
+    PUBLIC_MEMBER(dmTTOption),      PUBLIC_MEMBER(dmCollate),     PUBLIC_MEMBER(dmFormName),
+    PUBLIC_MEMBER(dmLogPixels),     PUBLIC_MEMBER(dmNup),         PUBLIC_MEMBER(dmMediaType),
+    PUBLIC_MEMBER(dmDitherType),
+};
+#undef PUBLIC_MEMBER
+#undef MEMBER_NAME
+
+long long ReadNumber(const BYTE* p, size_t cb)
+{
+    if (cb == 2) {
+        short s;
+        std::memcpy(&s, p, 2);
+        return s;
+    }
+    DWORD dw = 0;
+    std::memcpy(&dw, p, cb < 4 ? cb : 4);
+    return dw;
+}
+
+// The members of the record that differ, one line each; the private part
+// as ranges of changed bytes.
+int PrintChanges(const std::vector<BYTE>& before, const std::vector<BYTE>& after)
+{
+    int cChanged = 0;
+    for (const Member& m : kPublicMembers) {
+        if (std::memcmp(&before[m.cbOffset], &after[m.cbOffset], m.cbSize) == 0)
+            continue;
+        ++cChanged;
+        if (m.cbSize > 4)
+            std::wprintf(L"  %-16ls \"%.32ls\" -> \"%.32ls\"\n", m.pszName,
+                         reinterpret_cast<const wchar_t*>(&before[m.cbOffset]),
+                         reinterpret_cast<const wchar_t*>(&after[m.cbOffset]));
+        else
+            std::wprintf(L"  %-16ls %lld -> %lld\n", m.pszName, ReadNumber(&before[m.cbOffset], m.cbSize),
+                         ReadNumber(&after[m.cbOffset], m.cbSize));
+    }
+    size_t cbPublic = sizeof(DEVMODEW);
+    for (size_t i = cbPublic; i < after.size();) {
+        if (before[i] == after[i]) {
+            ++i;
+            continue;
+        }
+        size_t iEnd = i;
+        while (iEnd < after.size() && before[iEnd] != after[iEnd])
+            ++iEnd;
+        ++cChanged;
+        std::wprintf(L"  private bytes %zu-%zu changed\n", i - cbPublic, iEnd - 1 - cbPublic);
+        i = iEnd;
+    }
+    if (cChanged == 0)
+        std::wprintf(L"  nothing changed\n");
+    return cChanged;
+}
+
+// A dialog of this process that is not the sheet: the box a page opened.
+struct DialogSearch {
+    HWND hSheet;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindOwnedDialog(HWND hWnd, LPARAM lParam)
+{
+    DialogSearch* pSearch = reinterpret_cast<DialogSearch*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    wchar_t szClass[16];
+    if (dwProcess == GetCurrentProcessId() && hWnd != pSearch->hSheet && IsWindowVisible(hWnd) &&
+        GetClassNameW(hWnd, szClass, 16) && std::wcscmp(szClass, L"#32770") == 0 &&
+        GetWindow(hWnd, GW_OWNER) == pSearch->hSheet) {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND WaitForOwnedDialog(HWND hSheet)
+{
+    for (DWORD dwWaited = 0; dwWaited < kWaitMs; dwWaited += 50) {
+        DialogSearch search = {hSheet, nullptr};
+        EnumWindows(FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
+        if (search.hFound)
+            return search.hFound;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+struct ShotRun {
+    std::wstring dir;
+    int cSaved;
+    int cFailed;
+};
+
+void Save(ShotRun* pRun, HWND hWnd, const std::wstring& name)
+{
+    std::wstring path = pRun->dir + L"\\" + name + L".png";
+    if (SheetCaptureToPng(hWnd, path.c_str())) {
+        ++pRun->cSaved;
+        std::wprintf(L"Saved %ls\n", path.c_str());
+    } else {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: could not save %ls\n", path.c_str());
+    }
+}
+
+std::wstring FileNamePart(const wchar_t* pszTitle)
+{
+    std::wstring name;
+    for (const wchar_t* p = pszTitle; *p; ++p) {
+        if (*p == L'&')
+            continue;
+        name += (iswalnum(*p) ? static_cast<wchar_t>(towlower(*p)) : L'-');
+    }
+    return name;
+}
+
+DWORD WINAPI TakeShots(void* pv)
+{
+    ShotRun* pRun = static_cast<ShotRun*>(pv);
+    HWND hSheet = SheetWaitForWindow(kWaitMs);
+    if (!hSheet) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: the sheet did not appear\n");
+        return 0;
+    }
+    int cPages = SheetPageCount(hSheet);
+    for (int i = 0; i < cPages; ++i) {
+        wchar_t szTitle[64] = {};
+        SheetPageTitle(hSheet, i, szTitle, 64);
+        SheetSelectPage(hSheet, i);
+        Sleep(kPaintMs);
+        Save(pRun, hSheet, L"sheet-" + std::to_wstring(i + 1) + L"-" + FileNamePart(szTitle));
+    }
+    // The About box, as the Basic page's button opens it. The click is
+    // posted: the box runs modally on the sheet's thread.
+    SheetSelectPage(hSheet, 0);
+    HWND hAboutButton = SheetFindControl(hSheet, IDC_PAGE_ABOUT);
+    if (hAboutButton && PostMessageW(hAboutButton, BM_CLICK, 0, 0)) {
+        HWND hAbout = WaitForOwnedDialog(hSheet);
+        if (hAbout) {
+            Sleep(kPaintMs);
+            Save(pRun, hAbout, L"about");
+            PostMessageW(hAbout, WM_COMMAND, IDOK, 0);
+            SheetWaitGone(hAbout, kWaitMs);
+        } else {
+            ++pRun->cFailed;
+            std::fwprintf(stderr, L"drvhost: the About box did not appear\n");
+        }
+    }
+    SheetPressCancel(hSheet);
+    SheetWaitGone(hSheet, kWaitMs);
+    return 0;
+}
+
+}  // namespace
+
+int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const wchar_t* pszShotDir)
+{
+    PFN_DOCPROPS pfnProps =
+        reinterpret_cast<PFN_DOCPROPS>(reinterpret_cast<void*>(GetProcAddress(hDriver, "DrvDocumentProperties")));
+    if (!pfnProps) {
+        std::fwprintf(stderr, L"drvhost: the driver lacks DrvDocumentProperties\n");
+        return 1;
+    }
+    wchar_t* pszName = const_cast<wchar_t*>(printer.c_str());
+    LONG cb = pfnProps(nullptr, hPrinter, pszName, nullptr, nullptr, 0);
+    if (cb < static_cast<LONG>(sizeof(DEVMODEW))) {
+        std::fwprintf(stderr, L"drvhost: the driver asks for a record of %ld bytes\n", cb);
+        return 1;
+    }
+    std::vector<BYTE> before(static_cast<size_t>(cb)), after(static_cast<size_t>(cb));
+    DEVMODEW* pdmBefore = reinterpret_cast<DEVMODEW*>(before.data());
+    DEVMODEW* pdmAfter = reinterpret_cast<DEVMODEW*>(after.data());
+    if (pfnProps(nullptr, hPrinter, pszName, pdmBefore, nullptr, DM_COPY) != IDOK) {
+        std::fwprintf(stderr, L"drvhost: the driver gave no record for \"%ls\"\n", pszName);
+        return 1;
+    }
+    after = before;
+
+    ShotRun run = {};
+    HANDLE hThread = nullptr;
+    if (pszShotDir) {
+        wchar_t szDir[MAX_PATH];
+        if (!GetFullPathNameW(pszShotDir, MAX_PATH, szDir, nullptr)) {
+            std::fwprintf(stderr, L"drvhost: bad folder \"%ls\"\n", pszShotDir);
+            return 2;
+        }
+        CreateDirectoryW(szDir, nullptr);
+        run.dir = szDir;
+        hThread = CreateThread(nullptr, 0, TakeShots, &run, 0, nullptr);
+        if (!hThread)
+            return 1;
+    }
+    LONG lResult = pfnProps(nullptr, hPrinter, pszName, pdmAfter, pdmBefore, DM_PROMPT | DM_COPY);
+    if (hThread) {
+        WaitForSingleObject(hThread, INFINITE);
+        CloseHandle(hThread);
+        std::wprintf(L"%d pictures saved in %ls\n", run.cSaved, run.dir.c_str());
+        return run.cFailed || lResult < 0 ? 1 : 0;
+    }
+    if (lResult == IDOK) {
+        std::wprintf(L"OK. Members of the record that changed:\n");
+        PrintChanges(before, after);
+    } else if (lResult == IDCANCEL) {
+        std::wprintf(L"Cancelled; the record is unchanged.\n");
+    } else {
+        std::fwprintf(stderr, L"drvhost: the sheet could not be shown (%ld)\n", lResult);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+// drvhost ui: the printing preferences of a printer, opened through the
+// driver's DrvDocumentProperties as an application opens them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Without pszShotDir: shows the sheet to the person at the display and,
+// after OK, prints the members of the record that changed. With it: opens
+// the sheet, saves each page and the About box as PNG files in that folder
+// and cancels. 0 when done, 1 on failures.
+int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const wchar_t* pszShotDir);
