@@ -8,6 +8,9 @@
 #   scripts/run.sh                      capability report of the sample printer
 #   scripts/run.sh query --paper A4 --source "Tray1" --copies 2
 #   scripts/run.sh defaults | docevent
+#   scripts/run.sh ui                   the printing preferences on the display
+#   scripts/run.sh ui --screenshots DIR each page and the About box as PNG files
+#                                       (under Xvfb when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh run
@@ -19,4 +22,7 @@ if [ $# -eq 0 ]; then
   set -- report
 fi
 export WINEPREFIX="$PWD/build/windows-x64/wineprefix"
+if [ -z "${DISPLAY:-}" ] && [[ " $* " == *" --screenshots "* ]]; then
+  exec xvfb-run -a bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe "$@"
+fi
 exec bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe "$@"

@@ -14,14 +14,14 @@ set_name=${1:-test}
 # the Win32 thread model, GoogleTest's sources (the configure step adds them)
 # and python3 (the pictures are drawn at build time). Running it: wine64 with
 # wine's launcher and server scripts, and the fonts wine draws dialogs with
-# (its own, and Liberation for Arial and Times).
+# (its own, and Liberation for Arial and Times); an X server for the
+# driver host's screenshots on a machine without a display.
 RUN_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-win32 googletest python3
-              wine wine64 fonts-wine fonts-liberation"
-# The tests: the native compiler, the i686 cross compiler, an X server for the
-# windows of the GUI tests, libcups for the description comparison and the
-# benchmark, clang with its sanitizer runtime for the fuzz preset and the
-# vendor description corpus.
-TEST_PACKAGES="$RUN_PACKAGES g++ g++-mingw-w64-i686-win32 xvfb xauth libcups2-dev
+              wine wine64 fonts-wine fonts-liberation xvfb xauth"
+# The tests: the native compiler, the i686 cross compiler, libcups for the
+# description comparison and the benchmark, clang with its sanitizer runtime
+# for the fuzz preset and the vendor description corpus.
+TEST_PACKAGES="$RUN_PACKAGES g++ g++-mingw-w64-i686-win32 libcups2-dev
                clang libclang-rt-14-dev openprinting-ppds"
 
 case "$set_name" in

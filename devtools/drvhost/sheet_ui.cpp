@@ -213,8 +213,15 @@ int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const
     ShotRun run = {};
     HANDLE hThread = nullptr;
     if (pszShotDir) {
+        // A host path (/tmp/...) is on wine's drive Z:.
+        std::wstring given = pszShotDir;
+        if (!given.empty() && given[0] == L'/')
+            given = L"Z:" + given;
+        for (wchar_t& c : given)
+            if (c == L'/')
+                c = L'\\';
         wchar_t szDir[MAX_PATH];
-        if (!GetFullPathNameW(pszShotDir, MAX_PATH, szDir, nullptr)) {
+        if (!GetFullPathNameW(given.c_str(), MAX_PATH, szDir, nullptr)) {
             std::fwprintf(stderr, L"drvhost: bad folder \"%ls\"\n", pszShotDir);
             return 2;
         }

@@ -1,7 +1,6 @@
-// Stand-ins for the Basic page, its display lists and the owner-drawn
-// pictures until their own sources join drvpages (basic_page.cpp,
-// page_draw.cpp): the Basic page keeps its context, hides the template's own
-// buttons, opens the About box and reports the sheet's OK; nothing is drawn.
+// Stand-in for the Basic page and its display lists until basic_page.cpp
+// joins drvpages: the page keeps its context, hides the template's own
+// buttons, opens the About box and reports the sheet's OK.
 #include "pages/pages.h"
 
 #include "pages/about_box.h"
@@ -55,11 +54,6 @@ INT_PTR CALLBACK BasicPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPara
     default:
         return FALSE;
     }
-}
-
-BOOL DrawPageItem(HWND, const DRAWITEMSTRUCT*, PrinterContext*)
-{
-    return FALSE;
 }
 
 void FreePageLists(PrinterContext* pContext)

@@ -1,0 +1,324 @@
+// The printing preferences under wine, in one run on one printer of wine's
+// spooler, with the property sheet host beside this program:
+//   open      DrvDocumentProperties with a prompt until the Basic page has
+//             painted (the shared description already cached), against the
+//             host opening a sheet of one empty page until that page has
+//             painted: median of N rounds each, and their ratio (target <= 3)
+//   cycles    C sheets opened, confirmed with OK and closed in this process:
+//             kernel handles, busy heap bytes and GDI objects before and after
+//
+//   bench_sheet [ROUNDS] [CYCLES]      defaults 15 and 200; needs a display (Xvfb)
+// Environment DRV_TEST_BIN names the build's bin folder (the driver DLL to
+// install); run from the repository root (data/VLN700K.PPD).
+#include <windows.h>
+#include <winspool.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sheets/sheets.h"
+#include "tests/support/sheet_driver.h"
+#include "tests/support/test_printer.h"
+
+namespace {
+
+typedef LONG(WINAPI* PFN_DOCPROPS)(HWND, HANDLE, PWSTR, DEVMODEW*, DEVMODEW*, DWORD);
+typedef LONG(WINAPI* PFN_COMMON_SHEET)(HWND, PFN_SHEET_CALLBACK, LPARAM, DWORD*);
+
+const DWORD kWaitMs = 20000;
+const wchar_t kDescription[] = L"data/VLN700K.PPD";
+
+double Now()
+{
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(freq.QuadPart);
+}
+
+// ---------------------------------------------------------------------------
+// The user's side: waits for the sheet, times the first page's paint, closes.
+// ---------------------------------------------------------------------------
+
+struct UserSide {
+    BOOL bOk;          // close with OK (else Cancel)
+    double dPainted;   // when the first page had painted
+    BOOL bSeen;
+};
+
+BOOL CALLBACK FindSheet(HWND hWnd, LPARAM lParam)
+{
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    wchar_t szClass[16];
+    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetClassNameW(hWnd, szClass, 16) &&
+        lstrcmpW(szClass, L"#32770") == 0 && FindWindowExW(hWnd, nullptr, WC_TABCONTROLW, nullptr)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI WorkSheet(void* pv)
+{
+    UserSide* pUser = static_cast<UserSide*>(pv);
+    HWND hSheet = nullptr;
+    HWND hPage = nullptr;
+    double dStart = Now();
+    // A tight wait: the sheet's first page exists once the sheet shows.
+    while (!hPage && Now() - dStart < kWaitMs / 1000.0) {
+        if (!hSheet)
+            EnumWindows(FindSheet, reinterpret_cast<LPARAM>(&hSheet));
+        if (hSheet)
+            hPage = SheetCurrentPage(hSheet);
+        if (!hPage)
+            Sleep(1);
+    }
+    if (!hPage)
+        return 0;
+    // Paints what is still to paint, on the sheet's thread, before returning.
+    RedrawWindow(hSheet, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pUser->dPainted = Now();
+    pUser->bSeen = TRUE;
+    if (pUser->bOk)
+        SheetPressOk(hSheet);
+    else
+        SheetPressCancel(hSheet);
+    SheetWaitGone(hSheet, kWaitMs);
+    return 0;
+}
+
+// Runs fnOpen on this thread while the user's side works the sheet; the
+// seconds from the call until the first page had painted, or -1.
+template <class F>
+double TimedSheet(BOOL bOk, F fnOpen)
+{
+    UserSide user = {bOk, 0, FALSE};
+    HANDLE hThread = CreateThread(nullptr, 0, WorkSheet, &user, 0, nullptr);
+    if (!hThread)
+        return -1;
+    double dStart = Now();
+    fnOpen();
+    WaitForSingleObject(hThread, kWaitMs);
+    CloseHandle(hThread);
+    return user.bSeen ? user.dPainted - dStart : -1;
+}
+
+// ---------------------------------------------------------------------------
+// The host's own cost: one empty page, from a template in memory.
+// ---------------------------------------------------------------------------
+
+struct EmptyTemplate {
+    DLGTEMPLATE dlg;
+    WORD wMenu, wClass, wTitle;
+};
+
+const EmptyTemplate g_emptyTemplate = {
+    {DS_CONTROL | WS_CHILD, 0, 0, 0, 0, 348, 230}, 0, 0, 0,
+};
+
+INT_PTR CALLBACK EmptyPageProc(HWND, UINT uMsg, WPARAM, LPARAM)
+{
+    return uMsg == WM_INITDIALOG;
+}
+
+LONG CALLBACK EmptySheet(SheetUiInfo* pInfo, LPARAM lParam)
+{
+    switch (pInfo->wReason) {
+    case SHEET_REASON_INIT: {
+        PROPSHEETPAGEW psp = {};
+        psp.dwSize = PROPSHEETPAGEW_V1_SIZE;
+        psp.dwFlags = PSP_DLGINDIRECT | PSP_USETITLE;
+        psp.hInstance = GetModuleHandleW(nullptr);
+        psp.pResource = &g_emptyTemplate.dlg;
+        psp.pszTitle = L"Empty";
+        psp.pfnDlgProc = EmptyPageProc;
+        InsertPageInfo insert = {};
+        insert.cbSize = sizeof(insert);
+        insert.bType = SHEET_INSERT_PROPSHEETPAGE;
+        insert.bMode = SHEET_INSERT_BY_INDEX;
+        insert.ulData1 = reinterpret_cast<ULONG_PTR>(&psp);
+        return pInfo->pfnComPropSheet(pInfo->hComPropSheet, SHEET_FN_INSERT_PSUIPAGEW, 0,
+                                      reinterpret_cast<LPARAM>(&insert))
+                   ? 1
+                   : -1;
+    }
+    case SHEET_REASON_GET_INFO_HEADER: {
+        SheetInfoHeader* pHeader = reinterpret_cast<SheetInfoHeader*>(lParam);
+        pHeader->wFlags = SHEET_HEADER_NOAPPLYNOW;
+        pHeader->pszTitle = L"Empty";
+        return 1;
+    }
+    default:
+        return 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Resource counts.
+// ---------------------------------------------------------------------------
+
+// Kernel handles: the values that name an open handle (multiples of 4).
+DWORD CountHandles()
+{
+    DWORD cHandles = 0;
+    for (ULONG_PTR u = 4; u < 0x10000; u += 4) {
+        DWORD dwFlags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(u), &dwFlags))
+            ++cHandles;
+    }
+    return cHandles;
+}
+
+// Bytes in the busy blocks of the process's heaps.
+unsigned long long CountHeapBytes()
+{
+    HANDLE ahHeaps[64];
+    DWORD cHeaps = GetProcessHeaps(64, ahHeaps);
+    unsigned long long cb = 0;
+    for (DWORD i = 0; i < cHeaps && i < 64; ++i) {
+        if (!HeapLock(ahHeaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(ahHeaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                cb += entry.cbData;
+        HeapUnlock(ahHeaps[i]);
+    }
+    return cb;
+}
+
+// GDI objects: the system's count when it follows objects being made (it
+// does on Windows); else a probe of the handle table, where a handle value
+// without its upper word names any live object of that slot (wine).
+DWORD ProbeGdiObjects()
+{
+    DWORD cObjects = 0;
+    for (ULONG_PTR u = 1; u < 0x10000; ++u)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(u)))
+            ++cObjects;
+    return cObjects;
+}
+
+BOOL g_bSystemGdiCount = FALSE;
+
+DWORD CountGdiObjects()
+{
+    return g_bSystemGdiCount ? GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) : ProbeGdiObjects();
+}
+
+// Which count follows eight pens made and deleted.
+void ChooseGdiCount()
+{
+    DWORD dwSystemBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    DWORD dwProbeBefore = ProbeGdiObjects();
+    HPEN ahPens[8];
+    for (HPEN& h : ahPens)
+        h = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    DWORD dwSystemDuring = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    DWORD dwProbeDuring = ProbeGdiObjects();
+    for (HPEN h : ahPens)
+        DeleteObject(h);
+    g_bSystemGdiCount = dwSystemDuring >= dwSystemBefore + 8;
+    std::printf("GDI objects counted by %s (GetGuiResources moved by %ld, the handle-table probe by %ld for 8 pens)\n",
+                g_bSystemGdiCount ? "GetGuiResources" : "probing the handle table",
+                long(dwSystemDuring) - long(dwSystemBefore), long(dwProbeDuring) - long(dwProbeBefore));
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int cRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    int cCycles = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+
+    TestPrinterSetup setup = {L"TARSEN VL-N700K", kDescription, L"Sheet bench", nullptr, FALSE};
+    TestPrinter printer;
+    if (!InstallTestPrinter(&setup, &printer)) {
+        std::fprintf(stderr, "bench_sheet: cannot install the test printer (run from the repository root)\n");
+        return 1;
+    }
+    wchar_t szDll[MAX_PATH];
+    HMODULE hDriver = TestDriverDll(FALSE, szDll, MAX_PATH) ? LoadLibraryW(szDll) : nullptr;
+    PFN_DOCPROPS pfnProps = hDriver ? reinterpret_cast<PFN_DOCPROPS>(reinterpret_cast<void*>(
+                                          GetProcAddress(hDriver, "DrvDocumentProperties")))
+                                    : nullptr;
+    HMODULE hHost = LoadLibraryW(L"compstui.dll");
+    PFN_COMMON_SHEET pfnHost = hHost ? reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(
+                                           GetProcAddress(hHost, "CommonPropertySheetUIW")))
+                                     : nullptr;
+    if (!pfnProps || !pfnHost) {
+        std::fprintf(stderr, "bench_sheet: the driver DLL or the sheet host does not load\n");
+        RemoveTestPrinter(&printer);
+        return 1;
+    }
+    std::vector<BYTE> out(JS_TOTAL_SIZE);
+    auto openDriverSheet = [&] {
+        pfnProps(nullptr, printer.hPrinter, printer.szName, reinterpret_cast<DEVMODEW*>(out.data()), nullptr,
+                 DM_PROMPT | DM_COPY);
+    };
+    auto openEmptySheet = [&] {
+        DWORD dwResult = 0;
+        pfnHost(nullptr, EmptySheet, 0, &dwResult);
+    };
+
+    // Warm: the description cached, the classes and fonts of both sheets made.
+    for (int i = 0; i < 2; ++i) {
+        TimedSheet(FALSE, openDriverSheet);
+        TimedSheet(FALSE, openEmptySheet);
+    }
+    std::vector<double> driver, empty;
+    for (int r = 0; r < cRounds; ++r) {
+        double d = TimedSheet(FALSE, openDriverSheet);
+        double e = TimedSheet(FALSE, openEmptySheet);
+        if (d < 0 || e < 0) {
+            std::fprintf(stderr, "bench_sheet: a sheet did not show\n");
+            RemoveTestPrinter(&printer);
+            return 1;
+        }
+        driver.push_back(d);
+        empty.push_back(e);
+    }
+    double dDriver = Median(driver), dEmpty = Median(empty);
+    double dRatio = dDriver / dEmpty;
+    std::printf("open until painted, median of %d: printing preferences %.1f ms, empty sheet %.1f ms, ratio %.2f "
+                "(target <= 3) %s\n",
+                cRounds, dDriver * 1000, dEmpty * 1000, dRatio, dRatio <= 3 ? "ok" : "OVER");
+
+    ChooseGdiCount();
+    DWORD cHandles0 = CountHandles();
+    unsigned long long cbHeap0 = CountHeapBytes();
+    DWORD cGdi0 = CountGdiObjects();
+    int cShown = 0;
+    for (int c = 0; c < cCycles; ++c)
+        if (TimedSheet(TRUE, openDriverSheet) >= 0)
+            ++cShown;
+    DWORD cHandles1 = CountHandles();
+    unsigned long long cbHeap1 = CountHeapBytes();
+    DWORD cGdi1 = CountGdiObjects();
+    std::printf("%d open/OK/close cycles (%d shown): handles %lu -> %lu, heap bytes %llu -> %llu, "
+                "GDI objects %lu -> %lu\n",
+                cCycles, cShown, cHandles0, cHandles1, cbHeap0, cbHeap1, cGdi0, cGdi1);
+    BOOL bKept = cShown == cCycles && cHandles1 <= cHandles0 && cGdi1 <= cGdi0 && cbHeap1 <= cbHeap0;
+    std::printf("resources %s\n", bKept ? "where they started" : "GREW");
+
+    FreeLibrary(hHost);
+    FreeLibrary(hDriver);
+    RemoveTestPrinter(&printer);
+    return dRatio <= 3 && bKept ? 0 : 2;
+}
