@@ -3,7 +3,9 @@
 //   open      DrvDocumentProperties with a prompt until the Basic page has
 //             painted (the shared description already cached), against the
 //             host opening a sheet of one empty page until that page has
-//             painted: median of N rounds each, and their ratio (target <= 3)
+//             painted: median of N rounds each, and their ratio (target <= 3);
+//             beside it the Basic page's template alone in the host's sheet
+//             and the window-less record alone (context opened and closed)
 //   cycles    C sheets opened, confirmed with OK and closed in this process:
 //             kernel handles, busy heap bytes and GDI objects before and after
 //
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "res/dialog_ids.h"
 #include "sheets/sheets.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
@@ -131,6 +134,10 @@ INT_PTR CALLBACK EmptyPageProc(HWND, UINT uMsg, WPARAM, LPARAM)
     return uMsg == WM_INITDIALOG;
 }
 
+// The Basic page's template in a sheet of its own, without the page's code:
+// what its controls cost to make and paint. Null: the empty template.
+HMODULE g_hTemplateModule = nullptr;
+
 LONG CALLBACK EmptySheet(SheetUiInfo* pInfo, LPARAM lParam)
 {
     switch (pInfo->wReason) {
@@ -140,6 +147,11 @@ LONG CALLBACK EmptySheet(SheetUiInfo* pInfo, LPARAM lParam)
         psp.dwFlags = PSP_DLGINDIRECT | PSP_USETITLE;
         psp.hInstance = GetModuleHandleW(nullptr);
         psp.pResource = &g_emptyTemplate.dlg;
+        if (g_hTemplateModule) {
+            psp.dwFlags = PSP_USETITLE;
+            psp.hInstance = g_hTemplateModule;
+            psp.pszTemplate = MAKEINTRESOURCEW(IDD_PAGE_BASIC);
+        }
         psp.pszTitle = L"Empty";
         psp.pfnDlgProc = EmptyPageProc;
         InsertPageInfo insert = {};
@@ -294,11 +306,31 @@ int main(int argc, char** argv)
         driver.push_back(d);
         empty.push_back(e);
     }
+    // What the Basic page's controls alone cost, in the host's sheet.
+    std::vector<double> templateOnly;
+    g_hTemplateModule = LoadLibraryExW(TestBinPath(L"VLN7L03A.DLL").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (g_hTemplateModule) {
+        TimedSheet(FALSE, openEmptySheet);
+        for (int r = 0; r < cRounds; ++r)
+            templateOnly.push_back(TimedSheet(FALSE, openEmptySheet));
+        FreeLibrary(g_hTemplateModule);
+        g_hTemplateModule = nullptr;
+    }
+    // What the context alone costs: the window-less record, opened and closed.
+    std::vector<double> contextOnly;
+    for (int r = 0; r < cRounds; ++r) {
+        double t0 = Now();
+        pfnProps(nullptr, printer.hPrinter, printer.szName, reinterpret_cast<DEVMODEW*>(out.data()), nullptr, DM_COPY);
+        contextOnly.push_back(Now() - t0);
+    }
     double dDriver = Median(driver), dEmpty = Median(empty);
     double dRatio = dDriver / dEmpty;
     std::printf("open until painted, median of %d: printing preferences %.1f ms, empty sheet %.1f ms, ratio %.2f "
                 "(target <= 3) %s\n",
                 cRounds, dDriver * 1000, dEmpty * 1000, dRatio, dRatio <= 3 ? "ok" : "OVER");
+    std::printf("  for comparison: the Basic page's template alone in the host's sheet %.1f ms; the context alone "
+                "(window-less record, opened and closed) %.1f ms\n",
+                Median(templateOnly) * 1000, Median(contextOnly) * 1000);
 
     ChooseGdiCount();
     DWORD cHandles0 = CountHandles();
