@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/build_config.h"
+#include "core/module.h"
+#include "pages/about_box.h"
 #include "ppd/description.h"
 #include "ppd/lookups.h"
 #include "settings/job_settings.h"
@@ -352,6 +354,40 @@ TEST(ModelLibraryPath, FolderOfTheDescription)
     EXPECT_FALSE(ModelLibraryPath(L"VLN700K.PPD", 0x65, sz, MAX_PATH));
     EXPECT_FALSE(ModelLibraryPath(L"\\VLN700K.PPD", 0x65, sz, MAX_PATH));
     EXPECT_FALSE(ModelLibraryPath(L"C:\\drivers\\3\\VLN700K.PPD", 0x65, sz, 12));
+}
+
+// The version and date lines of the About box and the Support page: the
+// driver version's bytes as major and minor, the month named from the
+// resource library's strings, or "/" where the string is missing.
+TEST(AboutBox, VersionAndDateLines)
+{
+    HMODULE hStrings = LoadLibraryExW(TestBinPath(PlatW(g_build.szResourceLibrary)).c_str(), nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, hStrings);
+    std::vector<BYTE> block(sizeof(PrinterContext), 0);
+    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(block.data());
+    pContext->hResModule = hStrings;
+    wchar_t szLine[128];
+    struct Case {
+        WORD wDriverVersion;
+        const wchar_t* pszExpected;
+    } const versions[] = {{10, L"Version 0.10 for Windows 2000/XP"}, {0x149, L"Version 1.73 for Windows 2000/XP"}};
+    for (const Case& c : versions) {
+        pContext->jobSettings.dm.dmDriverVersion = c.wDriverVersion;
+        FormatVersionLine(pContext, szLine, 128);
+        EXPECT_STREQ(c.pszExpected, szLine);
+    }
+
+    HMODULE hSaved = g_hResModule;
+    g_hResModule = hStrings;
+    FormatDateLine(szLine, 128);
+    EXPECT_STREQ(IsBuildB() ? L"30 Jan 2004" : L"21 Jun 2004", szLine);
+    // A module without the month names.
+    g_hResModule = GetModuleHandleW(nullptr);
+    FormatDateLine(szLine, 128);
+    EXPECT_STREQ(IsBuildB() ? L"01 / 30 / 2004" : L"06 / 21 / 2004", szLine);
+    g_hResModule = hSaved;
+    FreeLibrary(hStrings);
 }
 
 }  // namespace
