@@ -48,6 +48,18 @@ struct BasicPageState {
     HBRUSH hFaceBrush;    // button-face brush, deleted when the page goes
     int iUserDefinedEntry;  // position of "User Defined" in the paper list, -1 for none
     BOOL bHelpOpened;     // this page opened WinHelp
+    BOOL bSyncingCopies;  // the page itself is rewriting the copies edit or the spin position
+};
+
+// Cross-page refresh requests, bits of the job settings' bPageRefresh. The
+// page a bit is meant for acts on it when it becomes active and clears it.
+enum : BYTE {
+    PAGEREFRESH_SOURCES = 0x01,       // Basic page: rebuild both source lists
+    PAGEREFRESH_DUPLEX = 0x04,        // Advanced page: re-initialise the Duplex panel
+    PAGEREFRESH_MEMORY = 0x08,        // Advanced page: show the printer memory
+    PAGEREFRESH_SUMMARY = 0x10,       // Basic page: refresh the summary texts
+    PAGEREFRESH_OUTPUT_PAPER = 0x20,  // Advanced page: rebuild the output paper list
+    PAGEREFRESH_MANUAL_FEED = 0x40,   // Advanced page: manual duplex and the standard output tray
 };
 
 struct AdvancedPageState {

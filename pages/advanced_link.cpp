@@ -1,0 +1,155 @@
+// The Basic page's calls into the Advanced page: they touch the Advanced
+// page's controls by id, and only while that page exists.
+#include "pages/advanced_link.h"
+
+#include "pages/basic_page.h"
+#include "res/dialog_ids.h"
+#include "res/resource.h"
+#include "settings/job_settings.h"
+
+#include <cwchar>
+
+namespace {
+
+HWND AdvancedPage(const PrinterContext* pContext)
+{
+    HWND hPage = pContext->pages.advanced.hPage;
+    return (hPage && IsWindow(hPage)) ? hPage : nullptr;
+}
+
+// A hidden control's access key must not fire: "&&~" goes after its first
+// single "&", which turns the key letter into a literal one. A caption that
+// already holds "&&&~" is left as it is.
+void NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity)
+{
+    if (std::wcsstr(psz, L"&&&~"))
+        return;
+    size_t cch = std::wcslen(psz);
+    for (size_t i = 0; i < cch; ++i) {
+        if (psz[i] != L'&')
+            continue;
+        if (psz[i + 1] == L'&') {
+            ++i;  // a literal "&&"
+            continue;
+        }
+        if (cch + 3 >= cchCapacity)
+            return;
+        std::wmemmove(psz + i + 4, psz + i + 1, cch - i);  // the terminator moves too
+        psz[i + 1] = L'&';
+        psz[i + 2] = L'&';
+        psz[i + 3] = L'~';
+        return;
+    }
+}
+
+void SelectComboData(HWND hCombo, LRESULT lData)
+{
+    LRESULT cItems = SendMessageW(hCombo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < cItems; ++i) {
+        if (SendMessageW(hCombo, CB_GETITEMDATA, i, 0) == lData) {
+            SendMessageW(hCombo, CB_SETCURSEL, i, 0);
+            return;
+        }
+    }
+}
+
+void SetPaperLabel(PrinterContext* pContext, int idLabel, int iPaperCode)
+{
+    HWND hPage = AdvancedPage(pContext);
+    if (!hPage)
+        return;
+    wchar_t szName[128];
+    if (!PaperLongName(pContext, iPaperCode, szName, 128))
+        szName[0] = 0;
+    SetDlgItemTextW(hPage, idLabel, szName);
+}
+
+}  // namespace
+
+void AdvancedRefreshDuplexCaptions(PrinterContext* pContext)
+{
+    HWND hPage = AdvancedPage(pContext);
+    if (!hPage)
+        return;
+    // The captions name the edges of the printed sheet, which lies landscape
+    // for landscape pages one to a sheet and for portrait pages two to a sheet.
+    static const UINT s_auPortrait[6] = {IDS_FLIP_LEFT_EDGE,  IDS_FLIP_RIGHT_EDGE,     IDS_FLIP_TOP_EDGE,
+                                         IDS_FLIP_BOTTOM_EDGE, IDS_FLIP_TOP_NO_REVERSE, IDS_FLIP_BOTTOM_NO_REVERSE};
+    static const UINT s_auLandscape[6] = {IDS_FLIP_TOP_EDGE,  IDS_FLIP_BOTTOM_EDGE,    IDS_FLIP_RIGHT_EDGE,
+                                          IDS_FLIP_LEFT_EDGE, IDS_FLIP_TOP_NO_REVERSE, IDS_FLIP_BOTTOM_NO_REVERSE};
+    const JobSettings* pJS = &pContext->jobSettings;
+    BOOL bTwoUp = pJS->priv.sMultiplePage == 2;
+    BOOL bLandscape = bTwoUp ? pJS->dm.dmOrientation == DMORIENT_PORTRAIT
+                             : pJS->dm.dmOrientation == DMORIENT_LANDSCAPE;
+    const UINT* puIds = bLandscape ? s_auLandscape : s_auPortrait;
+    BOOL bShown = CurrentPanelKind(&pContext->pages) == PANEL_DUPLEX;
+    for (int i = 0; i < 6; ++i) {
+        wchar_t szCaption[96];
+        if (!LoadPageString(pContext, puIds[i], szCaption, 90))
+            continue;
+        if (!bShown)
+            NeutraliseAccessKey(szCaption, 96);
+        SetDlgItemTextW(hPage, IDC_DUP_TYPE_FIRST + i, szCaption);
+    }
+}
+
+void AdvancedCheckScaling(PrinterContext* pContext, int idRadio)
+{
+    if (HWND hPage = AdvancedPage(pContext))
+        CheckRadioButton(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, idRadio);
+}
+
+void AdvancedSelectOutputPaper(PrinterContext* pContext)
+{
+    if (HWND hPage = AdvancedPage(pContext))
+        SelectComboData(GetDlgItem(hPage, IDC_PGS_OUTPUT_PAPER), pContext->jobSettings.priv.sOutputPaper);
+}
+
+void AdvancedSetOutputPaperLabel(PrinterContext* pContext)
+{
+    SetPaperLabel(pContext, IDC_PGS_OUTPUT_TEXT, pContext->jobSettings.priv.sOutputPaper);
+}
+
+void AdvancedSetDocumentSizeLabel(PrinterContext* pContext)
+{
+    SetPaperLabel(pContext, IDC_PGS_DOCUMENT_TEXT, pContext->jobSettings.dm.dmPaperSize);
+}
+
+void AdvancedRefreshPanel(PrinterContext* pContext, WORD wPanelKind)
+{
+    HWND hPage = AdvancedPage(pContext);
+    if (hPage && CurrentPanelKind(&pContext->pages) == wPanelKind)
+        SendMessageW(hPage, ADVM_REFRESH_PANEL, wPanelKind, 0);
+}
+
+void AdvancedPostCommand(PrinterContext* pContext, int idControl, WORD wNotify)
+{
+    HWND hPage = AdvancedPage(pContext);
+    if (!hPage)
+        return;
+    HWND hControl = GetDlgItem(hPage, idControl);
+    if (hControl)
+        PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(idControl, wNotify), reinterpret_cast<LPARAM>(hControl));
+}
+
+void AdvancedUserSizeChosen(PrinterContext* pContext)
+{
+    HWND hPage = AdvancedPage(pContext);
+    if (!hPage)
+        return;
+    const PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
+    if (pContext->bOwnPrintProcessor)
+        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
+    CheckDlgButton(hPage, IDC_DUP_DUPLEX, (pPriv->wDuplexFlags & DUPLEX_ON) ? BST_CHECKED : BST_UNCHECKED);
+    AdvancedRefreshPanel(pContext, PANEL_DUPLEX);
+    HWND hList = GetDlgItem(hPage, IDC_DEST_LIST);
+    if (hList) {
+        SendMessageW(hList, CB_SETCURSEL, 0, 0);
+        AdvancedPostCommand(pContext, IDC_DEST_LIST, CBN_SELCHANGE);
+    }
+}
+
+void RequestOutputPaperRefresh(PrinterContext* pContext)
+{
+    pContext->jobSettings.priv.bPageRefresh |= PAGEREFRESH_OUTPUT_PAPER;
+}
