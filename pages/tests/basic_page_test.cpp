@@ -9,6 +9,7 @@
 #include <compstui.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -214,6 +215,21 @@ std::wstring ResString(UINT uId)
     LoadStringW(g_hResModule, uId, sz, 512);
     return sz;
 }
+int ComboFindIndex(HWND hPage, int id, LPARAM lData)
+{
+    for (int i = 0; i < ComboCount(hPage, id); ++i) {
+        if (ComboData(hPage, id, i) == lData)
+            return i;
+    }
+    return -1;
+}
+HWND GetFocusOf(HWND hPage)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(hPage, nullptr), &info);
+    return info.hwndFocus;
+}
 BOOL Enabled(HWND hPage, int id)
 {
     return IsWindowEnabled(GetDlgItem(hPage, id));
@@ -310,8 +326,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_hAdvanced)
-            DestroyWindow(m_hAdvanced);
+        if (m_hAdvancedHolder)
+            DestroyWindow(m_hAdvancedHolder);
+        m_hAdvancedHolder = m_hAdvanced = nullptr;
         if (m_pContext) {
             FreePageLists(m_pContext);
             ClosePrinterContext(m_pContext);
@@ -325,7 +342,10 @@ protected:
     // paper and destination lists get a few entries.
     void OpenAdvancedPage(WORD wPanelKind)
     {
-        m_hAdvanced = CreateDialogParamW(g_hResModule, MAKEINTRESOURCEW(IDD_PAGE_ADVANCED), nullptr,
+        // A page is a child window: a hidden window holds it.
+        m_hAdvancedHolder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                            nullptr);
+        m_hAdvanced = CreateDialogParamW(g_hResModule, MAKEINTRESOURCEW(IDD_PAGE_ADVANCED), m_hAdvancedHolder,
                                          FakeAdvancedProc, 0);
         ASSERT_NE(nullptr, m_hAdvanced);
         for (int iCode : {1, 9, 256}) {
@@ -380,6 +400,7 @@ protected:
     static BOOL s_bInstalled;
     PrinterContext* m_pContext = nullptr;
     HWND m_hAdvanced = nullptr;
+    HWND m_hAdvancedHolder = nullptr;
 };
 TestPrinter BasicPageTest::s_printer;
 BOOL BasicPageTest::s_bInstalled;
@@ -491,4 +512,537 @@ TEST_F(BasicPageTest, OpeningRepairsTheRecord)
         JobSettings* pJS = &Job();
         Run([&](HWND, HWND hPage) { c.check(*pJS, hPage); });
     }
+}
+
+TEST_F(BasicPageTest, WithoutPermissionNothingCanBeChanged)
+{
+    m_pContext->bPermission = FALSE;
+    Job().dm.dmCopies = 2;
+    Run([&](HWND, HWND hPage) {
+        for (int id = IDC_BASIC_PAPER_LABEL; id <= IDC_BASIC_MEDIA; ++id)
+            EXPECT_FALSE(Enabled(hPage, id)) << id;
+        for (int id = IDC_BASIC_SOURCE_LABEL; id <= IDC_BASIC_OTHER_PAGES; ++id)
+            EXPECT_FALSE(Enabled(hPage, id)) << id;
+        EXPECT_FALSE(Enabled(hPage, IDC_PAGE_DEFAULT));
+        // The pictures are no shortcuts either.
+        ClickPicture(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70);
+        ClickPicture(hPage, IDC_BASIC_LAYOUT_PICTURE, 40, 6);
+    });
+    EXPECT_EQ(DMBIN_AUTO, Job().dm.dmDefaultSource);
+    EXPECT_EQ(1, Priv().sMultiplePage);
+}
+
+// ---------------------------------------------------------------------------
+// Paper
+
+TEST_F(BasicPageTest, UserDefinedPaperFeedsFromTheAutomaticSourceToTheStandardTray)
+{
+    for (BOOL bOwn : {TRUE, FALSE}) {
+        SCOPED_TRACE(bOwn ? "own print processor" : "other print processor");
+        TearDown();
+        SetUp();
+        m_pContext->bOwnPrintProcessor = bOwn;
+        OpenAdvancedPage(PANEL_DUPLEX);
+        Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 2;
+        Priv().sDestination = DEST_SORTER;
+        Job().dm.dmDefaultSource = 1;
+        Run([&](HWND, HWND hPage) {
+            ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), kPaperUser));
+            for (int id : {IDC_BASIC_SOURCE_LABEL, IDC_BASIC_FIRST_PAGE_LABEL, IDC_BASIC_FIRST_PAGE,
+                           IDC_BASIC_OTHER_PAGES_LABEL, IDC_BASIC_OTHER_PAGES})
+                EXPECT_FALSE(Enabled(hPage, id)) << id;
+            EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_FIRST_PAGE));
+            Settle(hPage);
+        });
+        EXPECT_EQ(DMPAPER_USER, Job().dm.dmPaperSize);
+        EXPECT_EQ(DMPAPER_USER, Priv().sDocumentPaper);
+        EXPECT_EQ(DMBIN_AUTO, Job().dm.dmDefaultSource);
+        EXPECT_EQ(DMBIN_AUTO, Priv().sOtherPagesSource);
+        EXPECT_EQ(DEST_STANDARD_TRAY, Priv().sDestination);
+        // The duplex unit cannot take it; manual duplex needs the family
+        // print processor.
+        EXPECT_EQ(bOwn ? (DUPLEX_ON | 2) : 2, Priv().wDuplexFlags);
+        EXPECT_TRUE(Priv().bPageRefresh & PAGEREFRESH_OUTPUT_PAPER);
+        EXPECT_EQ(bOwn ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(m_hAdvanced, IDC_DUP_MANUAL));
+        EXPECT_EQ(bOwn ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(m_hAdvanced, IDC_DUP_DUPLEX));
+        EXPECT_EQ(0, ComboSelection(m_hAdvanced, IDC_DEST_LIST));
+        EXPECT_NE(g_advanced.commands.end(),
+                  std::find(g_advanced.commands.begin(), g_advanced.commands.end(), IDC_DEST_LIST));
+        EXPECT_NE(g_advanced.refreshed.end(),
+                  std::find(g_advanced.refreshed.begin(), g_advanced.refreshed.end(), WPARAM(PANEL_DUPLEX)));
+    }
+}
+
+TEST_F(BasicPageTest, ScaledOnlyPaperGoesThroughTheFitDialog)
+{
+    const std::wstring kFitTitle = L"Fit to Paper Size Setting";
+    OpenAdvancedPage(PANEL_PAGE_SETTING);
+    Job().dm.dmPaperSize = 9;
+    Priv().sOutputPaper = 9;
+    Priv().sMultiplePage = 2;
+    Run([&](HWND, HWND hPage) {
+        PostChoice(hPage, IDC_BASIC_PAPER, kPaperA3);
+        HWND hBox = WaitForBox(kFitTitle.c_str());
+        ASSERT_NE(nullptr, hBox);
+        // A3, Ledger and JIS B4 are no output paper of this model.
+        EXPECT_EQ(int(sizeof(kPapers) / sizeof(kPapers[0])) - 3, ComboCount(hBox, IDC_FIT_PAPER));
+        EXPECT_EQ(9, ComboData(hBox, IDC_FIT_PAPER, ComboSelection(hBox, IDC_FIT_PAPER)));
+        SendDlgItemMessageW(hBox, IDC_FIT_PAPER, CB_SETCURSEL, 0, 0);  // Letter
+        AnswerBox(hBox, IDOK);
+        Settle(hPage);
+        EXPECT_EQ(ResString(IDS_FIT_TO), ItemText(hPage, IDC_BASIC_SCALING_TEXT));
+        EXPECT_EQ(ResString(IDS_PAPER_LETTER), ItemText(hPage, IDC_BASIC_OUTPUT_TEXT));
+        EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
+    });
+    EXPECT_EQ(8, Job().dm.dmPaperSize);
+    EXPECT_EQ(SCALING_FIT, Priv().bScalingMode);
+    EXPECT_EQ(1, Priv().sOutputPaper);
+    EXPECT_EQ(1, Priv().sMultiplePage);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_hAdvanced, IDC_PGS_SCALING_FIT));
+    EXPECT_EQ(1, ComboData(m_hAdvanced, IDC_PGS_OUTPUT_PAPER, ComboSelection(m_hAdvanced, IDC_PGS_OUTPUT_PAPER)));
+    EXPECT_EQ(ResString(IDS_PAPER_LETTER), ItemText(m_hAdvanced, IDC_PGS_OUTPUT_TEXT));
+    EXPECT_EQ(ResString(IDS_PAPER_A3), ItemText(m_hAdvanced, IDC_PGS_DOCUMENT_TEXT));
+
+    // Cancel keeps the paper; model code 2 takes the large sizes as output.
+    TearDown();
+    SetUp();
+    Job().dm.dmPaperSize = 9;
+    Priv().bModelCode = 2;
+    Run([&](HWND, HWND hPage) {
+        PostChoice(hPage, IDC_BASIC_PAPER, kPaperA3 + 1);  // Ledger
+        HWND hBox = WaitForBox(kFitTitle.c_str());
+        ASSERT_NE(nullptr, hBox);
+        EXPECT_EQ(int(sizeof(kPapers) / sizeof(kPapers[0])), ComboCount(hBox, IDC_FIT_PAPER));
+        AnswerBox(hBox, IDCANCEL);
+        Settle(hPage);
+        EXPECT_EQ(9, ComboData(hPage, IDC_BASIC_PAPER, ComboSelection(hPage, IDC_BASIC_PAPER)));
+    });
+    EXPECT_EQ(9, Job().dm.dmPaperSize);
+    EXPECT_EQ(SCALING_OFF, Priv().bScalingMode);
+}
+
+// ---------------------------------------------------------------------------
+// Multiple pages
+
+TEST_F(BasicPageTest, MultiplePageEntriesFollowThePrintProcessor)
+{
+    auto Nup = [](int n) {
+        wchar_t sz[64];
+        _snwprintf(sz, 64, ResString(IDS_MULTIPAGE_NUP_FORMAT).c_str(), n);
+        return std::wstring(sz);
+    };
+    auto Poster = [](int side) {
+        wchar_t sz[64];
+        _snwprintf(sz, 64, ResString(IDS_MULTIPAGE_POSTER_FORMAT).c_str(), side, side);
+        return std::wstring(sz);
+    };
+    const std::wstring kNormal = ResString(IDS_MULTIPAGE_NORMAL);
+
+    // Own print processor: posters are offered, in description order.
+    Job().dm.dmScale = 150;
+    Run([&](HWND, HWND hPage) {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < ComboCount(hPage, IDC_BASIC_MULTIPAGE); ++i)
+            texts.push_back(ComboText(hPage, IDC_BASIC_MULTIPAGE, i));
+        EXPECT_EQ((std::vector<std::wstring>{kNormal, Nup(2), Poster(2), Poster(3), Nup(4)}), texts);
+        EXPECT_EQ(LPARAM(0x10264), ComboData(hPage, IDC_BASIC_MULTIPAGE, 1));
+        EXPECT_EQ(LPARAM(0x40064), ComboData(hPage, IDC_BASIC_MULTIPAGE, 2));
+        EXPECT_FALSE(Enabled(hPage, IDC_BASIC_BORDER));
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_MULTIPAGE), 1));
+        EXPECT_TRUE(Enabled(hPage, IDC_BASIC_BORDER));
+        EXPECT_EQ(2, Priv().sMultiplePage);
+        EXPECT_EQ(1, Priv().renderBlock.lPosterTiles);
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_MULTIPAGE), 3));
+        EXPECT_FALSE(Enabled(hPage, IDC_BASIC_BORDER));
+    });
+    EXPECT_EQ(-9, Priv().sMultiplePage);
+    EXPECT_EQ(-9, Priv().renderBlock.lPosterTiles);
+    EXPECT_EQ(100, Job().dm.dmScale);
+
+    // Otherwise no posters, and a poster of the record becomes one page.
+    TearDown();
+    SetUp();
+    m_pContext->bOwnPrintProcessor = FALSE;
+    Priv().sMultiplePage = -4;
+    Priv().renderBlock.lPosterTiles = -4;
+    Run([&](HWND, HWND hPage) {
+        EXPECT_EQ(3, ComboCount(hPage, IDC_BASIC_MULTIPAGE));
+        EXPECT_EQ(Nup(4), ComboText(hPage, IDC_BASIC_MULTIPAGE, 2));
+        EXPECT_FALSE(Enabled(hPage, IDC_BASIC_MULTIPAGE_LABEL));
+        EXPECT_FALSE(Enabled(hPage, IDC_BASIC_MULTIPAGE));
+        EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
+    });
+    EXPECT_EQ(1, Priv().sMultiplePage);
+    EXPECT_EQ(1, Priv().renderBlock.lPosterTiles);
+    EXPECT_EQ(1, Priv().lProcessorMode);
+}
+
+TEST_F(BasicPageTest, MultiplePageWithScalingAsksFirst)
+{
+    const std::wstring kTitle = ResString(IDS_MULTIPAGE_SETTING_TITLE);
+    OpenAdvancedPage(PANEL_PAGE_SETTING);
+    Priv().bScalingMode = SCALING_FREE;
+    Priv().wScalePercent = 150;
+    Job().dm.dmScale = 150;
+    Run([&](HWND, HWND hPage) {
+        PostChoice(hPage, IDC_BASIC_MULTIPAGE, 1);
+        HWND hBox = WaitForBox(kTitle.c_str());
+        ASSERT_NE(nullptr, hBox);
+        EXPECT_EQ(ResString(IDS_MULTIPAGE_SETTING_TEXT), BoxText(hBox));
+        AnswerBox(hBox, IDCANCEL);
+        Settle(hPage);
+        EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
+        EXPECT_EQ(1, Priv().sMultiplePage);
+        EXPECT_EQ(SCALING_FREE, Priv().bScalingMode);
+
+        PostChoice(hPage, IDC_BASIC_MULTIPAGE, 1);
+        hBox = WaitForBox(kTitle.c_str());
+        ASSERT_NE(nullptr, hBox);
+        AnswerBox(hBox, IDOK);
+        Settle(hPage);
+        EXPECT_EQ(L"", ItemText(hPage, IDC_BASIC_SCALING_TEXT));
+    });
+    EXPECT_EQ(2, Priv().sMultiplePage);
+    EXPECT_EQ(SCALING_OFF, Priv().bScalingMode);
+    EXPECT_EQ(100, Priv().wScalePercent);
+    EXPECT_EQ(100, Job().dm.dmScale);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_hAdvanced, IDC_PGS_SCALING_OFF));
+    EXPECT_NE(g_advanced.commands.end(),
+              std::find(g_advanced.commands.begin(), g_advanced.commands.end(), IDC_PGS_SCALING_OFF));
+
+    // A paper printed only fit to another gives way to that other paper.
+    TearDown();
+    SetUp();
+    Job().dm.dmPaperSize = 8;
+    Priv().bScalingMode = SCALING_FIT;
+    Priv().sOutputPaper = 9;
+    Run([&](HWND, HWND hPage) {
+        PostChoice(hPage, IDC_BASIC_MULTIPAGE, 4);
+        HWND hBox = WaitForBox(kTitle.c_str());
+        ASSERT_NE(nullptr, hBox);
+        AnswerBox(hBox, IDOK);
+        Settle(hPage);
+        EXPECT_EQ(9, ComboData(hPage, IDC_BASIC_PAPER, ComboSelection(hPage, IDC_BASIC_PAPER)));
+    });
+    EXPECT_EQ(9, Job().dm.dmPaperSize);
+    EXPECT_EQ(9, Priv().sDocumentPaper);
+    EXPECT_EQ(4, Priv().sMultiplePage);
+    EXPECT_EQ(SCALING_OFF, Priv().bScalingMode);
+}
+
+// ---------------------------------------------------------------------------
+// Copies, collation, orientation, media
+
+TEST_F(BasicPageTest, CopiesAreTypedOrSteppedFromOneTo999)
+{
+    Run([&](HWND, HWND hPage) {
+        HWND hEdit = GetDlgItem(hPage, IDC_BASIC_COPIES);
+        ASSERT_TRUE(SheetTypeText(hEdit, L"12"));
+        EXPECT_EQ(12, Job().dm.dmCopies);
+        EXPECT_EQ(12, SendDlgItemMessageW(hPage, IDC_BASIC_COPIES_SPIN, SPM_GETPOS, 0, 0));
+        EXPECT_TRUE(Enabled(hPage, IDC_BASIC_COLLATE));
+
+        PostTyping(hEdit, L"0");
+        HWND hBox = WaitForBox(L"Copies");
+        ASSERT_NE(nullptr, hBox);
+        EXPECT_EQ(ResString(IDS_VALUE_OUT_OF_RANGE), BoxText(hBox));
+        AnswerBox(hBox, IDOK);
+        Settle(hPage);
+        EXPECT_EQ(L"12", ItemText(hPage, IDC_BASIC_COPIES));
+        EXPECT_EQ(12, Job().dm.dmCopies);
+
+        // The edit takes three digits.
+        ASSERT_TRUE(SheetTypeText(hEdit, L"1000"));
+        EXPECT_EQ(L"100", ItemText(hPage, IDC_BASIC_COPIES));
+        EXPECT_EQ(100, Job().dm.dmCopies);
+
+        // The upper half of the spin control steps up.
+        HWND hSpin = GetDlgItem(hPage, IDC_BASIC_COPIES_SPIN);
+        DWORD_PTR dw = 0;
+        SendMessageTimeoutW(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 1), SMTO_NORMAL, kWaitMs, &dw);
+        SendMessageTimeoutW(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(2, 1), SMTO_NORMAL, kWaitMs, &dw);
+        EXPECT_EQ(L"101", ItemText(hPage, IDC_BASIC_COPIES));
+    });
+    EXPECT_EQ(101, Job().dm.dmCopies);
+}
+
+TEST_F(BasicPageTest, CollateOrientationAndMedia)
+{
+    OpenAdvancedPage(PANEL_PRINT_QUALITY);
+    Job().dm.dmCopies = 2;
+    Priv().bMcopMode = MCOP_PRINTER | MCOP_DERIVED;
+    Run([&](HWND, HWND hPage) {
+        ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, IDC_BASIC_COLLATE)));
+        EXPECT_EQ(DMCOLLATE_TRUE, Job().dm.dmCollate);
+        EXPECT_EQ(1, Priv().renderBlock.bCollateRequest);
+        EXPECT_EQ(1, Priv().bCollateCopy);
+        ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, IDC_BASIC_COLLATE)));
+
+        ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, IDC_BASIC_LANDSCAPE)));
+        int iThick = -1;
+        for (int i = 0; i < ComboCount(hPage, IDC_BASIC_MEDIA); ++i) {
+            if (ComboText(hPage, IDC_BASIC_MEDIA, i) == ResString(IDS_MEDIA_THICK))
+                iThick = i;
+        }
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_MEDIA), iThick));
+    });
+    EXPECT_EQ(DMCOLLATE_FALSE, Job().dm.dmCollate);
+    EXPECT_EQ(0, Priv().renderBlock.bCollateRequest);
+    EXPECT_EQ(0, Priv().bCollateCopy);
+    EXPECT_EQ(MCOP_PRINTER, Priv().bMcopMode);  // the printer no longer makes the copies
+    EXPECT_EQ(DMORIENT_LANDSCAPE, Job().dm.dmOrientation);
+    EXPECT_EQ(2, Priv().sMediaType);
+    // The duplex captions follow the landscape sheet, their access keys
+    // neutralised while the Duplex panel is hidden.
+    std::wstring top = ResString(IDS_FLIP_TOP_EDGE);
+    top.insert(top.find(L'&') + 1, L"&&~");
+    EXPECT_EQ(top, ItemText(m_hAdvanced, IDC_DUP_TYPE_FIRST));
+}
+
+// ---------------------------------------------------------------------------
+// Paper sources
+
+TEST_F(BasicPageTest, SourceListsOfferTheLowerTrayWhereTheModelHasIt)
+{
+    struct Case {
+        BYTE bModelCode;
+        WORD wInstalled;
+        std::vector<LPARAM> bins;
+    } cases[] = {
+        {0, 0, {7, 1, 256, 258, 4}},
+        {0, INSTALLED_LOWER_TRAY, {7, 1, 2, 256, 258, 4}},
+        {2, 0, {7, 1, 2, 256, 258, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.bModelCode) * 100 + c.wInstalled);
+        TearDown();
+        SetUp();
+        Priv().bModelCode = c.bModelCode;
+        Priv().wInstalledOptions = c.wInstalled;
+        Run([&](HWND, HWND hPage) {
+            for (int id : {IDC_BASIC_FIRST_PAGE, IDC_BASIC_OTHER_PAGES}) {
+                std::vector<LPARAM> bins;
+                for (int i = 0; i < ComboCount(hPage, id); ++i)
+                    bins.push_back(ComboData(hPage, id, i));
+                EXPECT_EQ(c.bins, bins) << id;
+            }
+            EXPECT_EQ(ResString(IDS_SOURCE_AUTO_SELECT), ComboText(hPage, IDC_BASIC_FIRST_PAGE, 0));
+            EXPECT_EQ(ResString(IDS_SOURCE_SAME_AS_FIRST), ComboText(hPage, IDC_BASIC_OTHER_PAGES, 0));
+        });
+    }
+}
+
+TEST_F(BasicPageTest, SourcesSetDiffersAndTheManualFeedRequest)
+{
+    struct Case {
+        BYTE bModelCode;
+        LPARAM lFirst, lOther;
+        BYTE bDiffers;
+        int16_t sDestination;
+        BOOL bManualFeed;
+    } cases[] = {
+        {2, 258, 7, 0, DEST_STANDARD_TRAY, TRUE},
+        {2, 4, 4, 0, DEST_STANDARD_TRAY, TRUE},
+        {0, 258, 1, 1, DEST_SORTER, FALSE},
+        {2, 1, 256, 1, DEST_SORTER, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.lFirst) * 1000 + int(c.lOther));
+        TearDown();
+        SetUp();
+        Priv().bModelCode = c.bModelCode;
+        Priv().sDestination = DEST_SORTER;
+        Run([&](HWND, HWND hPage) {
+            ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_FIRST_PAGE),
+                                             ComboFindIndex(hPage, IDC_BASIC_FIRST_PAGE, c.lFirst)));
+            if (c.lOther != DMBIN_AUTO) {
+                ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_OTHER_PAGES),
+                                                 ComboFindIndex(hPage, IDC_BASIC_OTHER_PAGES, c.lOther)));
+            }
+        });
+        EXPECT_EQ(c.lFirst, Job().dm.dmDefaultSource);
+        EXPECT_EQ(c.lFirst, Priv().sFirstPageSource);
+        EXPECT_EQ(c.lOther, Priv().sOtherPagesSource);
+        EXPECT_EQ(c.bDiffers, Priv().bSourceDiffers);
+        EXPECT_EQ(c.sDestination, Priv().sDestination);
+        EXPECT_EQ(c.bManualFeed, (Priv().bPageRefresh & PAGEREFRESH_MANUAL_FEED) != 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The clickable pictures
+
+TEST(BasicPageRules, PrinterPictureChoosesTheBinOfTheArea)
+{
+    PictureGeometry g;
+    ReadPictureGeometry(&g_geometry, sizeof(g_geometry), &g);
+    const POINT kQ0 = {35, 70}, kQ1 = {35, 90}, kQ2 = {80, 65}, kQ3 = {80, 76}, kQ4 = {80, 90};
+    const POINT kQ5 = {90, 50}, kBesideQ5 = {110, 50}, kNowhere = {5, 5};
+    struct Case {
+        BYTE bModel;
+        WORD wOptions;
+        POINT pt;
+        int iClick, iHover;
+    } cases[] = {
+        {0, 0, kQ5, DMBIN_MANUAL, DMBIN_MANUAL},  // no multipurpose tray: manual feed
+        {97, 0, kQ5, BIN_MPTRAY, BIN_MPTRAY},
+        {0, 0, kBesideQ5, 0, 0},  // right of the slanted right edge
+        {0, 0, kQ0, DMBIN_UPPER, DMBIN_UPPER},
+        {0, 0, kQ1, 0, 0},
+        {0, 0x0001, kQ1, DMBIN_LOWER, DMBIN_LOWER},
+        {0, 0x0007, kQ2, 0, 0},
+        {0, 0, kNowhere, 0, 0},
+        {1, 0, kQ5, BIN_MPTRAY, BIN_MPTRAY},
+        {1, 0x0002, kQ2, BIN_TRAY3, BIN_TRAY3},
+        {1, 0x0001, kQ2, 0, 0},
+        {1, 0x0004, kQ3, BIN_TRAY4, BIN_TRAY4},
+        {2, 0, kQ1, DMBIN_LOWER, DMBIN_LOWER},
+        {2, 0x0004, kQ2, BIN_TRAY3, BIN_TRAY3},
+        {2, 0x0002, kQ4, BIN_TRAY3, BIN_TRAY3},
+        {2, 0x0002, kQ3, BIN_TRAY4, BIN_TRAY4},
+        {2, 0, kQ5, DMBIN_MANUAL, 0},  // the general rows still choose; no hand without the tray option
+        {2, 0x0008, kQ5, BIN_MPTRAY, BIN_MPTRAY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << int(c.bModel) << " options " << c.wOptions << " at "
+                                        << c.pt.x << "," << c.pt.y);
+        EXPECT_EQ(c.iClick, PrinterPictureBin(&g, c.bModel, c.wOptions, c.pt, FALSE));
+        EXPECT_EQ(c.iHover, PrinterPictureBin(&g, c.bModel, c.wOptions, c.pt, TRUE));
+    }
+}
+
+TEST(BasicPageRules, GeometryIsReadOnlyAsFarAsItGoes)
+{
+    PictureGeometry g;
+    const POINT kQ0 = {35, 70}, kQ5 = {90, 50};
+    // The size and the first area only: the others never match.
+    ReadPictureGeometry(&g_geometry, 8 + sizeof(ModelArea), &g);
+    EXPECT_TRUE(g.bHasSize);
+    EXPECT_EQ(DMBIN_UPPER, PrinterPictureBin(&g, 0, 0, kQ0, FALSE));
+    EXPECT_EQ(0, PrinterPictureBin(&g, 97, 0, kQ5, FALSE));
+    // Cut inside an area: that area is not taken.
+    ReadPictureGeometry(&g_geometry, 8 + sizeof(ModelArea) - 1, &g);
+    EXPECT_EQ(0, PrinterPictureBin(&g, 0, 0, kQ0, FALSE));
+    ReadPictureGeometry(&g_geometry, 7, &g);
+    EXPECT_FALSE(g.bHasSize);
+    ReadPictureGeometry(nullptr, 200, &g);
+    EXPECT_FALSE(g.bHasSize);
+    // Sizes and corners no picture has.
+    ModelPictureGeometry bad = g_geometry;
+    bad.lWidth = -5;
+    bad.areas[0].bottomRight.lX = 0x7FFFFFFF;
+    ReadPictureGeometry(&bad, sizeof(bad), &g);
+    EXPECT_FALSE(g.bHasSize);
+    EXPECT_EQ(0, PrinterPictureBin(&g, 0, 0, kQ0, FALSE));
+}
+
+TEST_F(BasicPageTest, PicturesAreShortcutsToSourceAndLayout)
+{
+    Run([&](HWND, HWND hPage) {
+        DWORD_PTR dw = 0;
+        SendMessageTimeoutW(hPage, WM_MOUSEMOVE, 0, PagePoint(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70), SMTO_NORMAL,
+                            kWaitMs, &dw);
+        Settle(hPage);
+        EXPECT_EQ(hPage, CaptureOf(hPage));
+        SendMessageTimeoutW(hPage, WM_MOUSEMOVE, 0, PagePoint(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 90), SMTO_NORMAL,
+                            kWaitMs, &dw);
+        Settle(hPage);
+        EXPECT_EQ(nullptr, CaptureOf(hPage));  // the lower tray is not installed
+
+        ClickPicture(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70);
+        EXPECT_EQ(DMBIN_UPPER, ComboData(hPage, IDC_BASIC_FIRST_PAGE, ComboSelection(hPage, IDC_BASIC_FIRST_PAGE)));
+        EXPECT_EQ(GetDlgItem(hPage, IDC_BASIC_FIRST_PAGE), GetFocusOf(hPage));
+
+        ClickPicture(hPage, IDC_BASIC_LAYOUT_PICTURE, 40, 6);  // inside the portrait sheet only
+        EXPECT_EQ(1, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
+    });
+    EXPECT_EQ(DMBIN_UPPER, Job().dm.dmDefaultSource);
+    EXPECT_EQ(2, Priv().sMultiplePage);
+
+    // A landscape page shows the landscape sheet; a user-defined paper takes
+    // no source from the picture.
+    TearDown();
+    SetUp();
+    Job().dm.dmOrientation = DMORIENT_LANDSCAPE;
+    Job().dm.dmPaperSize = DMPAPER_USER;
+    Run([&](HWND, HWND hPage) {
+        ClickPicture(hPage, IDC_BASIC_LAYOUT_PICTURE, 40, 6);
+        ClickPicture(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70);
+    });
+    EXPECT_EQ(1, Priv().sMultiplePage);
+    EXPECT_EQ(DMBIN_AUTO, Job().dm.dmDefaultSource);
+
+    // Without the model's geometry the picture keeps its place and size.
+    TearDown();
+    SetUp();
+    m_pContext->sheet.pModelData = nullptr;
+    m_pContext->sheet.cbModelData = 0;
+    Run([&](HWND, HWND hPage) {
+        RECT rcTemplate = {7, 62, 7 + 144, 62 + 135};
+        MapDialogRect(hPage, &rcTemplate);
+        RECT rc;
+        GetWindowRect(GetDlgItem(hPage, IDC_BASIC_PRINTER_PICTURE), &rc);
+        MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rc), 2);
+        EXPECT_TRUE(EqualRect(&rcTemplate, &rc));
+        ClickPicture(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70);
+    });
+    EXPECT_EQ(DMBIN_AUTO, Job().dm.dmDefaultSource);
+}
+
+// ---------------------------------------------------------------------------
+// Default and the other pages' requests
+
+TEST_F(BasicPageTest, DefaultRestoresThePage)
+{
+    Job().dm.dmPaperSize = UseA4ByLocale() ? 1 : 9;
+    Job().dm.dmOrientation = DMORIENT_LANDSCAPE;
+    Job().dm.dmCopies = 5;
+    Job().dm.dmCollate = DMCOLLATE_TRUE;
+    Priv().sMediaType = 2;
+    Priv().sMultiplePage = 4;
+    Priv().renderBlock.bBorderLine = 2;
+    Job().dm.dmDefaultSource = 1;
+    Priv().sOtherPagesSource = 258;
+    Priv().bSourceDiffers = 1;
+    Run([&](HWND, HWND hPage) {
+        ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, IDC_PAGE_DEFAULT)));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hPage, IDC_BASIC_PORTRAIT));
+        EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(hPage, IDC_BASIC_COLLATE));
+        EXPECT_FALSE(Enabled(hPage, IDC_BASIC_COLLATE));
+        EXPECT_FALSE(Enabled(hPage, IDC_BASIC_BORDER));
+        EXPECT_EQ(L"1", ItemText(hPage, IDC_BASIC_COPIES));
+        EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
+        EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_FIRST_PAGE));
+        EXPECT_EQ(0, ComboData(hPage, IDC_BASIC_MEDIA, ComboSelection(hPage, IDC_BASIC_MEDIA)));
+    });
+    EXPECT_EQ(UseA4ByLocale() ? 9 : 1, Job().dm.dmPaperSize);
+    EXPECT_EQ(DMORIENT_PORTRAIT, Job().dm.dmOrientation);
+    EXPECT_EQ(1, Job().dm.dmCopies);
+    EXPECT_EQ(DMCOLLATE_FALSE, Job().dm.dmCollate);
+    EXPECT_EQ(0, Priv().sMediaType);  // the description's default, Regular
+    EXPECT_EQ(1, Priv().sMultiplePage);
+    EXPECT_EQ(1, Priv().renderBlock.lPosterTiles);
+    EXPECT_EQ(1, Priv().renderBlock.bBorderLine);
+    EXPECT_EQ(DMBIN_AUTO, Job().dm.dmDefaultSource);
+    EXPECT_EQ(DMBIN_AUTO, Priv().sOtherPagesSource);
+    EXPECT_EQ(0, Priv().bSourceDiffers);
+}
+
+TEST_F(BasicPageTest, BecomingActiveActsOnTheRefreshRequests)
+{
+    Run(
+        [&](HWND hSheet, HWND hPage) {
+            int cSources = ComboCount(hPage, IDC_BASIC_FIRST_PAGE);
+            ASSERT_TRUE(SheetSelectPage(hSheet, 1));
+            // What another page changes while this one is hidden.
+            Priv().wInstalledOptions |= INSTALLED_LOWER_TRAY;
+            Priv().bScalingMode = SCALING_FREE;
+            Priv().wScalePercent = 150;
+            Priv().bPageRefresh |= PAGEREFRESH_SOURCES | PAGEREFRESH_SUMMARY | PAGEREFRESH_OUTPUT_PAPER;
+            ASSERT_TRUE(SheetSelectPage(hSheet, 0));
+            EXPECT_EQ(cSources + 1, ComboCount(hPage, IDC_BASIC_FIRST_PAGE));
+            EXPECT_EQ(ResString(IDS_SCALING) + L" 150 %", ItemText(hPage, IDC_BASIC_SCALING_TEXT));
+        },
+        true, true);
+    EXPECT_EQ(PAGEREFRESH_OUTPUT_PAPER, Priv().bPageRefresh);  // the Advanced page's bit stays
 }
