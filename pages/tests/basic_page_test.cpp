@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/controls.h"
+#include "core/build_config.h"
 #include "core/module.h"
 #include "core/printer_context.h"
 #include "pages/advanced_link.h"
@@ -789,7 +790,9 @@ TEST_F(BasicPageTest, CollateOrientationAndMedia)
     EXPECT_EQ(DMCOLLATE_FALSE, Job().dm.dmCollate);
     EXPECT_EQ(0, Priv().renderBlock.bCollateRequest);
     EXPECT_EQ(0, Priv().bCollateCopy);
-    EXPECT_EQ(MCOP_PRINTER, Priv().bMcopMode);  // the printer no longer makes the copies
+    // The printer no longer makes the copies; where copies need the family
+    // print processor the confirmation derives that bit anew.
+    EXPECT_EQ(g_build.bDriverCopiesNeedProcessor ? (MCOP_PRINTER | MCOP_DERIVED) : MCOP_PRINTER, Priv().bMcopMode);
     EXPECT_EQ(DMORIENT_LANDSCAPE, Job().dm.dmOrientation);
     EXPECT_EQ(2, Priv().sMediaType);
     // The duplex captions follow the landscape sheet, their access keys
@@ -797,6 +800,37 @@ TEST_F(BasicPageTest, CollateOrientationAndMedia)
     std::wstring top = ResString(IDS_FLIP_TOP_EDGE);
     top.insert(top.find(L'&') + 1, L"&&~");
     EXPECT_EQ(top, ItemText(m_hAdvanced, IDC_DUP_TYPE_FIRST));
+}
+
+TEST_F(BasicPageTest, CollateOfferedAsTheBuildAllows)
+{
+    struct Case {
+        BOOL bOwn;
+        BYTE bMcop;
+        bool bShownInB;  // build A always offers it
+    } cases[] = {
+        {TRUE, 0, true},
+        {FALSE, 0, false},
+        {FALSE, MCOP_PRINTER, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "own " << c.bOwn << " mcop " << int(c.bMcop));
+        TearDown();
+        SetUp();
+        m_pContext->bOwnPrintProcessor = c.bOwn;
+        Priv().bMcopMode = c.bMcop;
+        Priv().bCollateField = 0;  // the driver's own request counts
+        Priv().renderBlock.bCollateRequest = 1;
+        Job().dm.dmCopies = 2;
+        bool bShown = !g_build.bDriverCopiesNeedProcessor || c.bShownInB;
+        Run([&](HWND, HWND hPage) {
+            EXPECT_EQ(bShown, IsWindowVisible(GetDlgItem(hPage, IDC_BASIC_COLLATE)) != FALSE);
+            EXPECT_EQ(bShown ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(hPage, IDC_BASIC_COLLATE));
+        });
+        EXPECT_EQ(bShown ? 1 : 0, Priv().renderBlock.bCollateRequest);
+        EXPECT_EQ(bShown ? 1 : 0, Priv().bCollateCopy);
+        EXPECT_EQ(bShown ? DMCOLLATE_TRUE : DMCOLLATE_FALSE, Job().dm.dmCollate);
+    }
 }
 
 // ---------------------------------------------------------------------------
