@@ -574,6 +574,35 @@ TEST_F(BasicPageTest, UserDefinedPaperFeedsFromTheAutomaticSourceToTheStandardTr
     }
 }
 
+TEST_F(BasicPageTest, UserDefinedNameNamesTheEntryAndTheSummary)
+{
+    struct Case {
+        const char16_t* pszName;
+        std::wstring summary;  // "" for: cut to fit, ending in "..."
+    } cases[] = {
+        {u"Label 7", L"Label 7"},
+        {u"WWWWWWWWWWWWWWWW", L""},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Job().dm.dmPaperSize = DMPAPER_USER;
+        std::memcpy(Priv().szCustomName, c.pszName, (std::char_traits<char16_t>::length(c.pszName) + 1) * 2);
+        std::wstring name(reinterpret_cast<const wchar_t*>(c.pszName));
+        Run([&](HWND, HWND hPage) {
+            EXPECT_EQ(name + L" (" + ResString(IDS_PS_USER) + L")", ComboText(hPage, IDC_BASIC_PAPER, kPaperUser));
+            std::wstring summary = ItemText(hPage, IDC_BASIC_PAPER_TEXT);
+            if (!c.summary.empty()) {
+                EXPECT_EQ(c.summary, summary);
+            } else {
+                ASSERT_GT(summary.size(), 8u);
+                EXPECT_LT(summary.size(), name.size());
+                EXPECT_EQ(name.substr(0, summary.size() - 3) + L"...", summary);
+            }
+        });
+    }
+}
+
 TEST_F(BasicPageTest, ScaledOnlyPaperGoesThroughTheFitDialog)
 {
     const std::wstring kFitTitle = L"Fit to Paper Size Setting";
