@@ -113,33 +113,36 @@ INT_PTR CALLBACK FakeAdvancedProc(HWND, UINT uMsg, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
+struct BoxSearch {
+    const wchar_t* pszTitle;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
+{
+    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    wchar_t szTitle[128];
+    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
+        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Waits for a dialog box of this process with the given title (a message
 // box or a dialog the page opens) and returns it.
 HWND WaitForBox(const wchar_t* pszTitle)
 {
-    struct Find {
-        const wchar_t* pszTitle;
-        HWND hFound;
-    } find = {pszTitle, nullptr};
-    for (DWORD dwWaited = 0; dwWaited < kWaitMs && !find.hFound; dwWaited += 20) {
-        EnumWindows(
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                Find* pFind = reinterpret_cast<Find*>(lParam);
-                DWORD dwProcess = 0;
-                GetWindowThreadProcessId(hWnd, &dwProcess);
-                wchar_t szTitle[128];
-                if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) &&
-                    GetWindowTextW(hWnd, szTitle, 128) && lstrcmpW(szTitle, pFind->pszTitle) == 0) {
-                    pFind->hFound = hWnd;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        if (!find.hFound)
+    BoxSearch search = {pszTitle, nullptr};
+    for (DWORD dwWaited = 0; dwWaited < kWaitMs && !search.hFound; dwWaited += 20) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.hFound)
             Sleep(20);
     }
-    return find.hFound;
+    return search.hFound;
 }
 
 // The text of a message box (its static text control).
