@@ -1,0 +1,93 @@
+#include "dialogs/bitmap_file.h"
+
+#include "core/printer_context.h"
+#include "res/resource.h"
+
+#include <cstring>
+
+namespace {
+
+// Largest piece asked of one ReadFile call.
+const DWORD kReadPieceBytes = 32767;
+
+// Reads exactly cb bytes; a short read is a failure.
+BOOL ReadWhole(HANDLE hFile, BYTE* p, size_t cb)
+{
+    while (cb > 0) {
+        const DWORD cbPiece = cb > kReadPieceBytes ? kReadPieceBytes : DWORD(cb);
+        DWORD cbRead = 0;
+        if (!ReadFile(hFile, p, cbPiece, &cbRead, nullptr) || cbRead != cbPiece)
+            return FALSE;
+        p += cbPiece;
+        cb -= cbPiece;
+    }
+    return TRUE;
+}
+
+BOOL ReadOpenedFile(HANDLE hFile, HGLOBAL* phDib, DWORD* pcColors)
+{
+    DWORD dwHigh = 0;
+    const DWORD dwLow = GetFileSize(hFile, &dwHigh);
+    // INVALID_FILE_SIZE is above the cap as well.
+    if (dwHigh != 0 || dwLow > BMP_MAX_FILE_BYTES)
+        return FALSE;
+    std::vector<BYTE> file(dwLow);
+    if (!ReadWhole(hFile, file.data(), file.size()))
+        return FALSE;
+    std::vector<BYTE> dib;
+    DWORD cColors = 0;
+    if (!DecodeBitmapFile(file.data(), file.size(), &dib, &cColors))
+        return FALSE;
+    HGLOBAL hDib = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    if (!hDib)
+        return FALSE;
+    void* pDib = GlobalLock(hDib);
+    if (!pDib) {
+        GlobalFree(hDib);
+        return FALSE;
+    }
+    std::memcpy(pDib, dib.data(), dib.size());
+    GlobalUnlock(hDib);
+    *phDib = hDib;
+    *pcColors = cColors;
+    return TRUE;
+}
+
+void ShowLoadFailure(const PrinterContext* pContext)
+{
+    wchar_t szCaption[128] = L"";
+    wchar_t szText[512] = L"";
+    HMODULE hRes = pContext ? pContext->hResModule : nullptr;
+    if (hRes) {
+        LoadStringW(hRes, IDS_WM_BITMAP_TITLE, szCaption, 128);
+        LoadStringW(hRes, IDS_WM_BITMAP_TEXT, szText, 512);
+    }
+    MessageBoxW(pContext ? pContext->hWndOwner : nullptr, szText, szCaption, MB_ICONERROR);
+}
+
+}  // namespace
+
+BitmapLoadResult ReadBitmapFile(const char* pszPath, HGLOBAL* phDib, DWORD* pcColors)
+{
+    if (!pszPath || !phDib || !pcColors)
+        return BITMAP_NOT_OPENED;
+    // No sharing: nobody may change the file while it is read.
+    HANDLE hFile = CreateFileA(pszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return BITMAP_NOT_OPENED;
+    if (*phDib) {
+        GlobalFree(*phDib);
+        *phDib = nullptr;
+    }
+    const BOOL bRead = ReadOpenedFile(hFile, phDib, pcColors);
+    CloseHandle(hFile);
+    return bRead ? BITMAP_LOADED : BITMAP_NOT_READ;
+}
+
+BOOL LoadBitmapFile(const char* pszPath, HGLOBAL* phDib, DWORD* pcColors, PrinterContext* pContext)
+{
+    if (ReadBitmapFile(pszPath, phDib, pcColors) == BITMAP_LOADED)
+        return TRUE;
+    ShowLoadFailure(pContext);
+    return FALSE;
+}
