@@ -28,8 +28,11 @@
 // A watermark is a logo or a stamp. Larger files are refused before they are
 // read whole; decoded pixels past the second cap are refused before the
 // block is taken (a run-length file of a few bytes may declare any size).
+// (The fuzz build lowers the second cap so that each input stays cheap.)
 #define BMP_MAX_FILE_BYTES (32u * 1024u * 1024u)
+#ifndef BMP_MAX_PIXEL_BYTES
 #define BMP_MAX_PIXEL_BYTES (64u * 1024u * 1024u)
+#endif
 // The colour table of the depths read has at most 256 entries.
 #define BMP_MAX_COLORS 256u
 
