@@ -26,12 +26,10 @@ BOOL ReadWhole(HANDLE hFile, BYTE* p, size_t cb)
 
 BOOL ReadOpenedFile(HANDLE hFile, HGLOBAL* phDib, DWORD* pcColors)
 {
-    DWORD dwHigh = 0;
-    const DWORD dwLow = GetFileSize(hFile, &dwHigh);
-    // INVALID_FILE_SIZE is above the cap as well.
-    if (dwHigh != 0 || dwLow > BMP_MAX_FILE_BYTES)
+    LARGE_INTEGER llSize;
+    if (!GetFileSizeEx(hFile, &llSize) || llSize.QuadPart < 0 || llSize.QuadPart > BMP_MAX_FILE_BYTES)
         return FALSE;
-    std::vector<BYTE> file(dwLow);
+    std::vector<BYTE> file(size_t(llSize.QuadPart));
     if (!ReadWhole(hFile, file.data(), file.size()))
         return FALSE;
     std::vector<BYTE> dib;
