@@ -152,11 +152,22 @@ BOOL DecodeRunLength(const BYTE* pData, size_t cbData, BOOL bFourBit, uint64_t c
     return FALSE;  // the data ended before the end-of-bitmap mark
 }
 
-}  // namespace
+// Where the parts of an accepted file are and what its packed bitmap takes.
+struct BmpLayout {
+    const BYTE* pBody;    // behind the file header: info header, colour table
+    uint64_t cbHead;      // info header and colour table
+    const BYTE* pPixels;  // stored pixels, plain or run-length
+    uint64_t cbPixels;
+    uint64_t cbRow;       // one decoded row
+    uint64_t cRows;
+    uint64_t cWidth;
+    DWORD dwCompression;
+    DWORD cColors;
+    uint64_t cbDib;       // the packed bitmap
+};
 
-BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pDib, DWORD* pcColors)
+BOOL ReadLayout(const BYTE* pFile, size_t cbFile, BmpLayout* pLayout)
 {
-    pDib->clear();
     if (!pFile || cbFile < BMP_FILE_HEADER_BYTES || cbFile > BMP_MAX_FILE_BYTES)
         return FALSE;
     if (ReadLe16(pFile) != BMP_SIGNATURE)
@@ -185,7 +196,7 @@ BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pDib,
         cColors = f.wBitCount == 24 ? 0 : (uint64_t(1) << f.wBitCount);
     if (cColors > BMP_MAX_COLORS)
         return FALSE;
-    const uint64_t cbHead = BMP_INFO_HEADER_BYTES + 4 * cColors;  // header and colour table
+    const uint64_t cbHead = BMP_INFO_HEADER_BYTES + 4 * cColors;
     if (cbBody < cbHead)
         return FALSE;
 
@@ -200,8 +211,6 @@ BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pDib,
     }
     if (cbBody < cbPixelOffset)
         return FALSE;
-    const BYTE* pPixels = pBody + cbPixelOffset;
-    const uint64_t cbPixels = cbBody - cbPixelOffset;
 
     const uint64_t cbRow = RowBytes(f.wBitCount, f.llWidth);
     const uint64_t cRows = uint64_t(f.llHeight);
@@ -210,30 +219,59 @@ BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pDib,
     if (cbRow > BMP_MAX_PIXEL_BYTES || cRows > BMP_MAX_PIXEL_BYTES / cbRow)
         return FALSE;
     const uint64_t cbImage = cbRow * cRows;
+    const uint64_t cbPixels = cbBody - cbPixelOffset;
 
     if (f.dwCompression == BMP_COMPRESSION_RGB) {
         // Every row must be present in the file: the drawing code reads them all.
         if (cbPixels < cbImage)
             return FALSE;
-        pDib->resize(size_t(cbHead + cbPixels));
-        std::memcpy(pDib->data(), pBody, size_t(cbHead));
-        if (cbPixels)
-            std::memcpy(pDib->data() + cbHead, pPixels, size_t(cbPixels));
-        *pcColors = DWORD(cColors);
-        return TRUE;
+        pLayout->cbDib = cbHead + cbPixels;
+    } else {
+        // The declared compressed size must lie inside the file.
+        if (cbBody < uint64_t(f.dwSizeImage) + cbHead)
+            return FALSE;
+        pLayout->cbDib = cbHead + cbImage;
     }
+    pLayout->pBody = pBody;
+    pLayout->cbHead = cbHead;
+    pLayout->pPixels = pBody + cbPixelOffset;
+    pLayout->cbPixels = cbPixels;
+    pLayout->cbRow = cbRow;
+    pLayout->cRows = cRows;
+    pLayout->cWidth = uint64_t(f.llWidth);
+    pLayout->dwCompression = f.dwCompression;
+    pLayout->cColors = DWORD(cColors);
+    return TRUE;
+}
 
-    // The declared compressed size must lie inside the file.
-    if (cbBody < uint64_t(f.dwSizeImage) + cbHead)
+}  // namespace
+
+BOOL MeasureBitmapFile(const BYTE* pFile, size_t cbFile, size_t* pcbDib)
+{
+    BmpLayout layout;
+    if (!ReadLayout(pFile, cbFile, &layout))
         return FALSE;
-    pDib->assign(size_t(cbHead + cbImage), 0);
-    std::memcpy(pDib->data(), pBody, size_t(cbHead));
-    WriteLe32(pDib->data() + offsetof(BmpInfoHeader, biCompression), BMP_COMPRESSION_RGB);
-    if (!DecodeRunLength(pPixels, size_t(cbPixels), f.dwCompression == BMP_COMPRESSION_RLE4, uint64_t(f.llWidth),
-                         cRows, cbRow, pDib->data() + cbHead)) {
-        pDib->clear();
+    *pcbDib = size_t(layout.cbDib);
+    return TRUE;
+}
+
+BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, BYTE* pDib, size_t cbDib, DWORD* pcColors)
+{
+    BmpLayout layout;
+    if (!pDib || !ReadLayout(pFile, cbFile, &layout) || cbDib < layout.cbDib)
         return FALSE;
+    std::memcpy(pDib, layout.pBody, size_t(layout.cbHead));
+    BYTE* pDibPixels = pDib + layout.cbHead;
+    if (layout.dwCompression == BMP_COMPRESSION_RGB) {
+        if (layout.cbPixels)
+            std::memcpy(pDibPixels, layout.pPixels, size_t(layout.cbPixels));
+    } else {
+        WriteLe32(pDib + offsetof(BmpInfoHeader, biCompression), BMP_COMPRESSION_RGB);
+        std::memset(pDibPixels, 0, size_t(layout.cbRow * layout.cRows));
+        if (!DecodeRunLength(layout.pPixels, size_t(layout.cbPixels), layout.dwCompression == BMP_COMPRESSION_RLE4,
+                             layout.cWidth, layout.cRows, layout.cbRow, pDibPixels))
+            return FALSE;
     }
-    *pcColors = DWORD(cColors);
+    *pcColors = layout.cColors;
     return TRUE;
 }

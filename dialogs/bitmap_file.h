@@ -9,7 +9,6 @@
 #include "core/types.h"
 
 #include <cstddef>
-#include <vector>
 
 #define BMP_FILE_HEADER_BYTES 14
 #define BMP_INFO_HEADER_BYTES 40
@@ -64,13 +63,18 @@ CHECK_OFFSET(BmpInfoHeader, biClrUsed, 32);
 CHECK_OFFSET(BmpInfoHeader, biClrImportant, 36);
 CHECK_SIZE(BmpInfoHeader, BMP_INFO_HEADER_BYTES);
 
-// Turns the bytes of a whole BMP file into a packed bitmap in *pDib and its
-// colour-table entry count in *pcColors. Read: 1, 4, 8 and 24 bits per pixel
-// uncompressed, 8 bits RLE8, 4 bits RLE4; bottom-up rows (positive height),
-// positive width, a 40-byte info header, at most 256 colour-table entries.
-// FALSE for anything else or anything damaged, with *pDib emptied and
-// *pcColors untouched.
-BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, std::vector<BYTE>* pDib, DWORD* pcColors);
+// Checks the bytes of a whole BMP file and gives in *pcbDib the size of the
+// packed bitmap they make. Read: 1, 4, 8 and 24 bits per pixel uncompressed,
+// 8 bits RLE8, 4 bits RLE4; bottom-up rows (positive height), positive width,
+// a 40-byte info header, at most 256 colour-table entries. FALSE for anything
+// else or anything damaged.
+BOOL MeasureBitmapFile(const BYTE* pFile, size_t cbFile, size_t* pcbDib);
+
+// Writes the packed bitmap of the file into pDib (cbDib bytes, at least the
+// measured size) and its colour-table entry count into *pcColors. FALSE when
+// the file is refused (run-length data is only checked here); pDib then holds
+// nothing usable and *pcColors is untouched.
+BOOL DecodeBitmapFile(const BYTE* pFile, size_t cbFile, BYTE* pDib, size_t cbDib, DWORD* pcColors);
 
 #ifdef _WIN32
 struct PrinterContext;

@@ -3,7 +3,6 @@
 #include "core/printer_context.h"
 #include "res/resource.h"
 
-#include <cstring>
 
 namespace {
 
@@ -24,31 +23,40 @@ BOOL ReadWhole(HANDLE hFile, BYTE* p, size_t cb)
     return TRUE;
 }
 
+// Decodes the file's bytes straight into a new movable block.
+BOOL DecodeIntoBlock(const BYTE* pFile, size_t cbFile, HGLOBAL* phDib, DWORD* pcColors)
+{
+    size_t cbDib = 0;
+    if (!MeasureBitmapFile(pFile, cbFile, &cbDib))
+        return FALSE;
+    HGLOBAL hDib = GlobalAlloc(GMEM_MOVEABLE, cbDib);
+    if (!hDib)
+        return FALSE;
+    BYTE* pDib = static_cast<BYTE*>(GlobalLock(hDib));
+    const BOOL bOk = pDib && DecodeBitmapFile(pFile, cbFile, pDib, cbDib, pcColors);
+    if (pDib)
+        GlobalUnlock(hDib);
+    if (!bOk) {
+        GlobalFree(hDib);
+        return FALSE;
+    }
+    *phDib = hDib;
+    return TRUE;
+}
+
 BOOL ReadOpenedFile(HANDLE hFile, HGLOBAL* phDib, DWORD* pcColors)
 {
     LARGE_INTEGER llSize;
     if (!GetFileSizeEx(hFile, &llSize) || llSize.QuadPart < 0 || llSize.QuadPart > BMP_MAX_FILE_BYTES)
         return FALSE;
-    std::vector<BYTE> file(size_t(llSize.QuadPart));
-    if (!ReadWhole(hFile, file.data(), file.size()))
+    const size_t cbFile = size_t(llSize.QuadPart);
+    // One byte more than the file, so that an empty file still gets a buffer.
+    BYTE* pFile = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, cbFile + 1));
+    if (!pFile)
         return FALSE;
-    std::vector<BYTE> dib;
-    DWORD cColors = 0;
-    if (!DecodeBitmapFile(file.data(), file.size(), &dib, &cColors))
-        return FALSE;
-    HGLOBAL hDib = GlobalAlloc(GMEM_MOVEABLE, dib.size());
-    if (!hDib)
-        return FALSE;
-    void* pDib = GlobalLock(hDib);
-    if (!pDib) {
-        GlobalFree(hDib);
-        return FALSE;
-    }
-    std::memcpy(pDib, dib.data(), dib.size());
-    GlobalUnlock(hDib);
-    *phDib = hDib;
-    *pcColors = cColors;
-    return TRUE;
+    const BOOL bOk = ReadWhole(hFile, pFile, cbFile) && DecodeIntoBlock(pFile, cbFile, phDib, pcColors);
+    HeapFree(GetProcessHeap(), 0, pFile);
+    return bOk;
 }
 
 void ShowLoadFailure(const PrinterContext* pContext)

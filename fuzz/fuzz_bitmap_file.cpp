@@ -5,12 +5,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
 {
-    std::vector<BYTE> dib;
+    size_t cbDib = 0;
+    if (!MeasureBitmapFile(pData, cbData, &cbDib))
+        return 0;
+    // Exactly the measured size: a write past it is a finding.
+    std::vector<BYTE> dib(cbDib);
     DWORD cColors = 0;
-    if (!DecodeBitmapFile(pData, cbData, &dib, &cColors))
+    if (!DecodeBitmapFile(pData, cbData, dib.data(), dib.size(), &cColors))
         return 0;
     if (dib.size() < BMP_INFO_HEADER_BYTES)
         abort();

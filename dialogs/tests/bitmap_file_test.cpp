@@ -18,10 +18,18 @@ struct Decoded {
     DWORD cColors;
 };
 
+// Measures, then decodes into a block of exactly the measured size (ASan
+// catches a write past it); a refusal leaves the block empty.
 Decoded Decode(const std::vector<BYTE>& file)
 {
     Decoded d{FALSE, {}, 0xDEADBEEF};
-    d.bOk = DecodeBitmapFile(file.data(), file.size(), &d.dib, &d.cColors);
+    size_t cbDib = 0;
+    if (!MeasureBitmapFile(file.data(), file.size(), &cbDib))
+        return d;
+    d.dib.resize(cbDib);
+    d.bOk = DecodeBitmapFile(file.data(), file.size(), d.dib.data(), d.dib.size(), &d.cColors);
+    if (!d.bOk)
+        d.dib.clear();
     return d;
 }
 
