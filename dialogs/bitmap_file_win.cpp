@@ -3,7 +3,6 @@
 #include "core/printer_context.h"
 #include "res/resource.h"
 
-
 namespace {
 
 // Largest piece asked of one ReadFile call.
