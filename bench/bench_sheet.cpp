@@ -129,6 +129,18 @@ const EmptyTemplate g_emptyTemplate = {
     {DS_CONTROL | WS_CHILD, 0, 0, 0, 0, 348, 230}, 0, 0, 0,
 };
 
+// The same empty page in the font every page of the driver uses.
+struct EmptyFontTemplate {
+    DLGTEMPLATE dlg;
+    WORD wMenu, wClass, wTitle;
+    WORD wPointSize;
+    wchar_t szFace[13];
+};
+const EmptyFontTemplate g_emptyFontTemplate = {
+    {DS_SETFONT | DS_CONTROL | WS_CHILD, 0, 0, 0, 0, 348, 230}, 0, 0, 0, 8, L"MS Shell Dlg",
+};
+BOOL g_bEmptyWithFont = FALSE;
+
 INT_PTR CALLBACK EmptyPageProc(HWND, UINT uMsg, WPARAM, LPARAM)
 {
     return uMsg == WM_INITDIALOG;
@@ -146,7 +158,7 @@ LONG CALLBACK EmptySheet(SheetUiInfo* pInfo, LPARAM lParam)
         psp.dwSize = PROPSHEETPAGEW_V1_SIZE;
         psp.dwFlags = PSP_DLGINDIRECT | PSP_USETITLE;
         psp.hInstance = GetModuleHandleW(nullptr);
-        psp.pResource = &g_emptyTemplate.dlg;
+        psp.pResource = g_bEmptyWithFont ? &g_emptyFontTemplate.dlg : &g_emptyTemplate.dlg;
         if (g_hTemplateModule) {
             psp.dwFlags = PSP_USETITLE;
             psp.hInstance = g_hTemplateModule;
@@ -316,6 +328,13 @@ int main(int argc, char** argv)
         FreeLibrary(g_hTemplateModule);
         g_hTemplateModule = nullptr;
     }
+    // The empty page in the pages' font: what the font alone adds.
+    std::vector<double> emptyFont;
+    g_bEmptyWithFont = TRUE;
+    TimedSheet(FALSE, openEmptySheet);
+    for (int r = 0; r < cRounds; ++r)
+        emptyFont.push_back(TimedSheet(FALSE, openEmptySheet));
+    g_bEmptyWithFont = FALSE;
     // What the context alone costs: the window-less record, opened and closed.
     std::vector<double> contextOnly;
     for (int r = 0; r < cRounds; ++r) {
@@ -328,9 +347,9 @@ int main(int argc, char** argv)
     std::printf("open until painted, median of %d: printing preferences %.1f ms, empty sheet %.1f ms, ratio %.2f "
                 "(target <= 3) %s\n",
                 cRounds, dDriver * 1000, dEmpty * 1000, dRatio, dRatio <= 3 ? "ok" : "OVER");
-    std::printf("  for comparison: the Basic page's template alone in the host's sheet %.1f ms; the context alone "
-                "(window-less record, opened and closed) %.1f ms\n",
-                Median(templateOnly) * 1000, Median(contextOnly) * 1000);
+    std::printf("  for comparison: the Basic page's template alone in the host's sheet %.1f ms; the empty page in the "
+                "pages' font %.1f ms; the context alone (window-less record, opened and closed) %.1f ms\n",
+                Median(templateOnly) * 1000, Median(emptyFont) * 1000, Median(contextOnly) * 1000);
 
     ChooseGdiCount();
     DWORD cHandles0 = CountHandles();
