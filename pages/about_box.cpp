@@ -215,10 +215,10 @@ INT_PTR CALLBACK AboutBoxProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam
         SetFocus(GetDlgItem(hDlg, IDOK));
         return FALSE;
     }
-    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hDlg, DWLP_USER));
+    PrinterContext* pContext = WindowContext(hDlg);
     switch (uMsg) {
     case WM_DRAWITEM:
-        if (!IsValidContext(pContext))
+        if (!pContext)
             return FALSE;
         return DrawPageItem(hDlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), pContext);
     case WM_COMMAND:

@@ -258,12 +258,8 @@ void FillPaperList(HWND hDlg, PrinterContext* pContext)
 void SetFittedName(HWND hLabel, const char16_t* pszName)
 {
     wchar_t szText[17];
-    int cch = 0;
-    while (cch < 16 && pszName[cch]) {
-        szText[cch] = wchar_t(pszName[cch]);
-        ++cch;
-    }
-    szText[cch] = 0;
+    CustomNameText(pszName, szText);
+    int cch = lstrlenW(szText);
     RECT rc;
     HDC hdc = GetDC(hLabel);
     if (hdc && GetClientRect(hLabel, &rc)) {
@@ -1294,11 +1290,9 @@ void OnDestroy(HWND hDlg, PrinterContext* pContext)
 INT_PTR CALLBACK BasicPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        const PROPSHEETPAGEW* pPage = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
-        PrinterContext* pContext = pPage ? reinterpret_cast<PrinterContext*>(pPage->lParam) : nullptr;
-        if (!IsValidContext(pContext))
+        PrinterContext* pContext = AdoptPageContext(hDlg, lParam);
+        if (!pContext)
             return FALSE;
-        SetWindowLongPtrW(hDlg, DWLP_USER, reinterpret_cast<LONG_PTR>(pContext));
         InitPage(hDlg, pContext);
         return TRUE;
     }

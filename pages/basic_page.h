@@ -70,13 +70,12 @@ BOOL PaperLongName(const PrinterContext* pContext, int iPaperCode, wchar_t* pszO
 // module lacks it.
 BOOL LoadPageString(const PrinterContext* pContext, UINT uId, wchar_t* pszOut, int cchOut);
 
+// The user-defined paper name as text (at most 16 characters).
+void CustomNameText(const char16_t* pszName, wchar_t (&szText)[17]);
+
 // The text of a paper list entry: "%s (%s)" with the user-defined name and
 // "User Defined" for the user-defined entry once a name is set.
 BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, wchar_t* pszOut, int cchOut);
-
-// The context a page or dialog window keeps, or null when it is not a
-// sound one.
-PrinterContext* WindowContext(HWND hWnd);
 
 // The "Fit to Paper Size Setting" dialog: the output paper for a document
 // paper the printer only prints scaled. IDOK stores the choice in

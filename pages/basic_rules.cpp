@@ -197,6 +197,16 @@ BOOL PaperLongName(const PrinterContext* pContext, int iPaperCode, wchar_t* pszO
     return LoadPageString(pContext, IDS_UNDEFINED, pszOut, cchOut);
 }
 
+void CustomNameText(const char16_t* pszName, wchar_t (&szText)[17])
+{
+    int cch = 0;
+    while (cch < 16 && pszName[cch]) {
+        szText[cch] = wchar_t(pszName[cch]);
+        ++cch;
+    }
+    szText[cch] = 0;
+}
+
 BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, wchar_t* pszOut, int cchOut)
 {
     if (!LoadPageString(pContext, pEntry->wStringId, pszOut, cchOut))
@@ -206,12 +216,7 @@ BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, 
     if (pEntry->wStringId == IDS_PS_USER && pszName[0]) {
         wchar_t szUser[64];
         wchar_t szName[17];
-        size_t cch = 0;
-        while (cch < 16 && pszName[cch]) {
-            szName[cch] = wchar_t(pszName[cch]);
-            ++cch;
-        }
-        szName[cch] = 0;
+        CustomNameText(pszName, szName);
         std::wcsncpy(szUser, pszOut, 63);
         szUser[63] = 0;
         _snwprintf(pszOut, size_t(cchOut), L"%s (%s)", szName, szUser);
@@ -220,8 +225,3 @@ BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, 
     return TRUE;
 }
 
-PrinterContext* WindowContext(HWND hWnd)
-{
-    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hWnd, DWLP_USER));
-    return IsValidContext(pContext) ? pContext : nullptr;
-}

@@ -1,6 +1,7 @@
 // "Fit to Paper Size Setting": the paper a document of a size the printer
 // prints only scaled (Ledger, A3, JIS B4) goes out on.
 #include "pages/basic_page.h"
+#include "pages/pages.h"
 
 #include "res/dialog_ids.h"
 #include "res/resource.h"

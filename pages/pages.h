@@ -17,6 +17,13 @@ INT_PTR CALLBACK SupportPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPa
 // was one of the driver's pictures.
 BOOL DrawPageItem(HWND hDlg, const DRAWITEMSTRUCT* pDis, PrinterContext* pContext);
 
+// WM_INITDIALOG of a page: the context its PROPSHEETPAGEW carries, kept in
+// the window's user data; null (and nothing kept) when it is not a sound one.
+PrinterContext* AdoptPageContext(HWND hDlg, LPARAM lParamInit);
+// The context a page or dialog window keeps, or null when it is not a
+// sound one.
+PrinterContext* WindowContext(HWND hWnd);
+
 // Frees the display lists the pages built (PageState::apLists); the sheet
 // host calls it when the sheet goes.
 void FreePageLists(PrinterContext* pContext);

@@ -38,16 +38,14 @@ void InitPage(HWND hDlg, const PrinterContext* pContext)
 INT_PTR CALLBACK SupportPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        const PROPSHEETPAGEW* pRecord = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
-        PrinterContext* pContext = pRecord ? reinterpret_cast<PrinterContext*>(pRecord->lParam) : nullptr;
-        if (!IsValidContext(pContext))
+        PrinterContext* pContext = AdoptPageContext(hDlg, lParam);
+        if (!pContext)
             return TRUE;
-        SetWindowLongPtrW(hDlg, DWLP_USER, reinterpret_cast<LONG_PTR>(pContext));
         InitPage(hDlg, pContext);
         return TRUE;
     }
-    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hDlg, DWLP_USER));
-    if (!IsValidContext(pContext))
+    PrinterContext* pContext = WindowContext(hDlg);
+    if (!pContext)
         return FALSE;
     switch (uMsg) {
     case WM_DRAWITEM:

@@ -1,0 +1,20 @@
+// The context every page and dialog window keeps in its user data.
+#include "pages/pages.h"
+
+#include <prsht.h>
+
+PrinterContext* AdoptPageContext(HWND hDlg, LPARAM lParamInit)
+{
+    const PROPSHEETPAGEW* pPage = reinterpret_cast<const PROPSHEETPAGEW*>(lParamInit);
+    PrinterContext* pContext = pPage ? reinterpret_cast<PrinterContext*>(pPage->lParam) : nullptr;
+    if (!IsValidContext(pContext))
+        return nullptr;
+    SetWindowLongPtrW(hDlg, DWLP_USER, reinterpret_cast<LONG_PTR>(pContext));
+    return pContext;
+}
+
+PrinterContext* WindowContext(HWND hWnd)
+{
+    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hWnd, DWLP_USER));
+    return IsValidContext(pContext) ? pContext : nullptr;
+}
