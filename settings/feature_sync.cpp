@@ -1,6 +1,7 @@
 // Feature selections of a job settings record follow its public members.
 #include "ppd/lookups.h"
 #include "settings/job_description.h"
+#include "settings/option_lists.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ int ResolutionPosition(const PrinterDescription* pDesc, int iQuality)
     for (const UiOption* p = FeatureOptions(pDesc, PredefinedFeature(pDesc, PREDEF_RESOLUTION)); p;
          p = BpdOption(pDesc, p->pNext)) {
         long lDpi = 0;
-        const char* pszKeyword = BpdStr(pDesc, p->pKeyword);
-        if (!pszKeyword || !ParseLeadingInt(pszKeyword, &lDpi) || lDpi <= 0)
+        if (!NumericResolution(pDesc, p, &lDpi))
             continue;
         if (lDpi == iQuality)
             return cNumeric;

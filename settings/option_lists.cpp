@@ -116,14 +116,19 @@ DWORD ListBins(const PrinterDescription* pDesc, WORD wInstalledOptions, BYTE bMo
     return cListed;
 }
 
+BOOL NumericResolution(const PrinterDescription* pDesc, const UiOption* pOption, long* plDpi)
+{
+    const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
+    return pszKeyword && ParseLeadingInt(pszKeyword, plDpi) && *plDpi > 0;
+}
+
 DWORD ListResolutions(const PrinterDescription* pDesc, LONG* pPairs)
 {
     DWORD cPairs = 0;
     for (const UiOption* pOption = FeatureOptions(pDesc, PredefinedFeature(pDesc, PREDEF_RESOLUTION)); pOption;
          pOption = BpdOption(pDesc, pOption->pNext)) {
         long lDpi = 0;
-        const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
-        if (!pszKeyword || !ParseLeadingInt(pszKeyword, &lDpi) || lDpi <= 0)
+        if (!NumericResolution(pDesc, pOption, &lDpi))
             continue;
         if (pPairs) {
             pPairs[cPairs * 2] = static_cast<LONG>(lDpi);

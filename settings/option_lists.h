@@ -27,6 +27,10 @@ DWORD ListPaperNames(const PrinterDescription* pDesc, char16_t* pNames);
 DWORD ListBins(const PrinterDescription* pDesc, WORD wInstalledOptions, BYTE bModelCode, WORD* pCodes,
                char16_t* pNames);
 
+// The dots of a Resolution option whose keyword reads as a number above 0;
+// FALSE for any other option (such as a named mode).
+BOOL NumericResolution(const PrinterDescription* pDesc, const UiOption* pOption, long* plDpi);
+
 // Resolution pairs (x, y; two values per entry) of the options whose keyword
 // reads as a number of dots above 0; one pair of the default resolution
 // when there is none.
