@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "res/dialog_ids.h"
 #include "sheets/sheets.h"
 #include "tests/support/sheet_driver.h"
@@ -35,18 +36,6 @@ typedef LONG(WINAPI* PFN_COMMON_SHEET)(HWND, PFN_SHEET_CALLBACK, LPARAM, DWORD*)
 
 const DWORD kWaitMs = 20000;
 const wchar_t kDescription[] = L"data/VLN700K.PPD";
-
-double Now()
-{
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
 
 // ---------------------------------------------------------------------------
 // The user's side: waits for the sheet, times the first page's paint, closes.
