@@ -1,0 +1,50 @@
+// The panels of the Advanced page. The page (advanced_page.cpp) is a frame:
+// it owns the icon buttons, the control ranges and switching; each panel
+// brings a table of functions the frame calls for it. A panel that has
+// nothing to do for an event uses the shared no-ops (NoPanelInit ...), never
+// a null pointer.
+//
+// Every function gets the Advanced page's window (all panels' controls live
+// in its one template) and the sheet's context.
+#pragma once
+
+#ifdef _WIN32
+#include "core/printer_context.h"
+
+struct AdvancedPanelFns {
+    // Once when the page initialises, and again after the panel's Default:
+    // fill the controls from the job settings and apply the rules.
+    void (*pfnInit)(HWND hPage, PrinterContext* pContext);
+    // The job settings changed elsewhere (the Basic page, a refresh
+    // request): re-read what the panel shows from them and apply the rules.
+    // Cheaper than pfnInit: lists are not rebuilt, stores not re-read.
+    void (*pfnRefresh)(HWND hPage, PrinterContext* pContext);
+    // Enable states of the panel's controls; the frame calls it whenever it
+    // shows the panel.
+    void (*pfnRules)(HWND hPage, PrinterContext* pContext);
+    // WM_COMMAND of one of the page's controls: TRUE when it was the
+    // panel's (the frame then stops looking).
+    BOOL (*pfnCommand)(HWND hPage, PrinterContext* pContext, int idControl, UINT uNotify, HWND hControl);
+    // The Default button while this panel is shown. The frame sends the
+    // sheet's "changed" message afterwards.
+    void (*pfnDefault)(HWND hPage, PrinterContext* pContext);
+    // WM_HSCROLL / WM_VSCROLL from one of the panel's controls (spin
+    // controls): TRUE when it was the panel's.
+    BOOL (*pfnScroll)(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam);
+    // The page is being destroyed: free what the panel made.
+    void (*pfnDestroy)(HWND hPage, PrinterContext* pContext);
+};
+
+// The shared no-ops.
+void NoPanelInit(HWND hPage, PrinterContext* pContext);
+BOOL NoPanelCommand(HWND hPage, PrinterContext* pContext, int idControl, UINT uNotify, HWND hControl);
+BOOL NoPanelScroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam);
+
+// One table per panel kind (PANEL_* in page_state.h).
+extern const AdvancedPanelFns g_printQualityPanel;
+extern const AdvancedPanelFns g_duplexPanel;
+extern const AdvancedPanelFns g_watermarkPanel;
+extern const AdvancedPanelFns g_pageSettingPanel;
+extern const AdvancedPanelFns g_deviceOptionsPanel;
+extern const AdvancedPanelFns g_destinationPanel;
+#endif  // _WIN32

@@ -1,0 +1,16 @@
+// Panels of the Advanced page that are not built yet: their controls stay
+// hidden behind the frame's panel switch and nothing they would edit
+// changes. Each moves to its own file when it is built.
+#include "pages/advanced_panels.h"
+
+namespace {
+const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPanelCommand,
+                                    NoPanelInit, NoPanelScroll, NoPanelInit};
+}  // namespace
+
+const AdvancedPanelFns g_printQualityPanel = kNotBuilt;
+const AdvancedPanelFns g_duplexPanel = kNotBuilt;
+const AdvancedPanelFns g_watermarkPanel = kNotBuilt;
+const AdvancedPanelFns g_pageSettingPanel = kNotBuilt;
+const AdvancedPanelFns g_deviceOptionsPanel = kNotBuilt;
+const AdvancedPanelFns g_destinationPanel = kNotBuilt;
