@@ -3,6 +3,7 @@
 #include "pages/advanced_link.h"
 
 #include "pages/basic_page.h"
+#include "pages/page_controls.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "settings/job_settings.h"
@@ -15,42 +16,6 @@ HWND AdvancedPage(const PrinterContext* pContext)
 {
     HWND hPage = pContext->pages.advanced.hPage;
     return (hPage && IsWindow(hPage)) ? hPage : nullptr;
-}
-
-// A hidden control's access key must not fire: "&&~" goes after its first
-// single "&", which turns the key letter into a literal one. A caption that
-// already holds "&&&~" is left as it is.
-void NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity)
-{
-    if (std::wcsstr(psz, L"&&&~"))
-        return;
-    size_t cch = std::wcslen(psz);
-    for (size_t i = 0; i < cch; ++i) {
-        if (psz[i] != L'&')
-            continue;
-        if (psz[i + 1] == L'&') {
-            ++i;  // a literal "&&"
-            continue;
-        }
-        if (cch + 3 >= cchCapacity)
-            return;
-        std::wmemmove(psz + i + 4, psz + i + 1, cch - i);  // the terminator moves too
-        psz[i + 1] = L'&';
-        psz[i + 2] = L'&';
-        psz[i + 3] = L'~';
-        return;
-    }
-}
-
-void SelectComboData(HWND hCombo, LRESULT lData)
-{
-    LRESULT cItems = SendMessageW(hCombo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < cItems; ++i) {
-        if (SendMessageW(hCombo, CB_GETITEMDATA, i, 0) == lData) {
-            SendMessageW(hCombo, CB_SETCURSEL, i, 0);
-            return;
-        }
-    }
 }
 
 void SetPaperLabel(PrinterContext* pContext, int idLabel, int iPaperCode)
@@ -102,7 +67,7 @@ void AdvancedCheckScaling(PrinterContext* pContext, int idRadio)
 void AdvancedSelectOutputPaper(PrinterContext* pContext)
 {
     if (HWND hPage = AdvancedPage(pContext))
-        SelectComboData(GetDlgItem(hPage, IDC_PGS_OUTPUT_PAPER), pContext->jobSettings.priv.sOutputPaper);
+        ComboSelectData(GetDlgItem(hPage, IDC_PGS_OUTPUT_PAPER), pContext->jobSettings.priv.sOutputPaper);
 }
 
 void AdvancedSetOutputPaperLabel(PrinterContext* pContext)

@@ -11,6 +11,7 @@
 #include "pages/about_box.h"
 #include "pages/advanced_link.h"
 #include "pages/basic_page.h"
+#include "pages/page_controls.h"
 #include "ppd/lookups.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
@@ -42,13 +43,6 @@ const DisplayEntry kBuiltinTrays[] = {{IDS_BUILTIN_SOURCE_UPPER, DMBIN_UPPER},
 const DisplayEntry kBorderLines[] = {{IDS_BORDER_SOLID, 1}, {IDS_BORDER_DASHED, 2}, {IDS_BORDER_NONE, 0}};
 const BYTE kBorderLineMax = 2;
 
-// Paper codes the printer prints only scaled onto another paper: Ledger,
-// A3, JIS B4.
-BOOL IsScaledOnlyPaper(int iCode)
-{
-    return iCode == 3 || iCode == 8 || iCode == 12;
-}
-
 // Help contexts of the page's controls (id, context), ended by a zero pair.
 const DWORD kHelpIds[] = {
     IDC_BASIC_PAPER_LABEL, 37120, IDC_BASIC_PAPER, 37120,
@@ -70,74 +64,6 @@ const int kCopiesPictureWidth = 48;  // pixels
 const int kCopiesPictureHeight = 32;
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kWhite = RGB(255, 255, 255);
-
-// --- small helpers -----------------------------------------------------------
-
-HWND Item(HWND hDlg, int id)
-{
-    return GetDlgItem(hDlg, id);
-}
-
-void Enable(HWND hDlg, int idFirst, int idLast, BOOL bEnable)
-{
-    for (int id = idFirst; id <= idLast; ++id) {
-        if (HWND h = Item(hDlg, id))
-            EnableWindow(h, bEnable);
-    }
-}
-
-void Redraw(HWND hDlg, int id)
-{
-    if (HWND h = Item(hDlg, id))
-        InvalidateRect(h, nullptr, TRUE);
-}
-
-void Changed(HWND hDlg)
-{
-    SendMessageW(GetParent(hDlg), PSM_CHANGED, reinterpret_cast<WPARAM>(hDlg), 0);
-}
-
-int ComboAdd(HWND hCombo, const wchar_t* pszText, LPARAM lData)
-{
-    LRESULT i = SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszText));
-    if (i >= 0)
-        SendMessageW(hCombo, CB_SETITEMDATA, i, lData);
-    return int(i);
-}
-
-int ComboFindData(HWND hCombo, LPARAM lData)
-{
-    LRESULT cItems = SendMessageW(hCombo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < cItems; ++i) {
-        if (SendMessageW(hCombo, CB_GETITEMDATA, i, 0) == lData)
-            return int(i);
-    }
-    return -1;
-}
-
-// Selects the entry carrying lData, else the first; the index selected.
-int ComboSelectData(HWND hCombo, LPARAM lData)
-{
-    int i = ComboFindData(hCombo, lData);
-    if (i < 0)
-        i = 0;
-    SendMessageW(hCombo, CB_SETCURSEL, i, 0);
-    return i;
-}
-
-BOOL ComboSelectedData(HWND hCombo, LPARAM* plData)
-{
-    LRESULT i = SendMessageW(hCombo, CB_GETCURSEL, 0, 0);
-    if (i == CB_ERR)
-        return FALSE;
-    *plData = SendMessageW(hCombo, CB_GETITEMDATA, i, 0);
-    return TRUE;
-}
-
-void PostSelChange(HWND hDlg, int id)
-{
-    PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(hDlg, id)));
-}
 
 // A fresh display list in a slot: the old block goes, the new one has room
 // for cEntries and the end mark. Null without memory (the slot is then empty).

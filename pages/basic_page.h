@@ -77,6 +77,12 @@ void CustomNameText(const char16_t* pszName, wchar_t (&szText)[17]);
 // "User Defined" for the user-defined entry once a name is set.
 BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, wchar_t* pszOut, int cchOut);
 
+// Fills an output paper list (the fit-to-paper dialog's, the Page Setting
+// panel's) from the Basic page's paper list: every paper but the scaled-only
+// ones (model code 2 takes those too), the user-defined entry by its name;
+// selects sOutputPaper, else the first entry.
+void FillOutputPaperList(HWND hList, const PrinterContext* pContext);
+
 // The "Fit to Paper Size Setting" dialog: the output paper for a document
 // paper the printer only prints scaled. IDOK stores the choice in
 // sOutputPaper; IDCANCEL changes nothing.
