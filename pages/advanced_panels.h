@@ -17,7 +17,8 @@ struct AdvancedPanelFns {
     void (*pfnInit)(HWND hPage, PrinterContext* pContext);
     // The job settings changed elsewhere (the Basic page, a refresh
     // request): re-read what the panel shows from them and apply the rules.
-    // Cheaper than pfnInit: lists are not rebuilt, stores not re-read.
+    // Cheaper than pfnInit where it can be (stores are not re-read), but
+    // lists whose entries follow the job settings are rebuilt.
     void (*pfnRefresh)(HWND hPage, PrinterContext* pContext);
     // Enable states of the panel's controls; the frame calls it whenever it
     // shows the panel.

@@ -69,9 +69,15 @@ struct AdvancedPageState {
     WORD wCurrentPanel;  // position of the button whose panel is shown
 };
 
+// The Page Setting panel of the Advanced page.
+struct PageSettingPanelState {
+    BOOL bWritingPercent;  // the panel itself is rewriting the percentage edit
+};
+
 struct PageState {
     BasicPageState basic;
     AdvancedPageState advanced;
+    PageSettingPanelState pageSetting;
     void* apLists[PAGE_LIST_SLOTS];
 };
 
