@@ -4,3 +4,4 @@
 void NoPanelInit(HWND, PrinterContext*) {}
 BOOL NoPanelCommand(HWND, PrinterContext*, int, UINT, HWND) { return FALSE; }
 BOOL NoPanelScroll(HWND, PrinterContext*, HWND, WPARAM) { return FALSE; }
+BOOL NoPanelMouse(HWND, PrinterContext*, UINT, POINT) { return FALSE; }

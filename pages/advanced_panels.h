@@ -34,12 +34,18 @@ struct AdvancedPanelFns {
     BOOL (*pfnScroll)(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam);
     // The page is being destroyed: free what the panel made.
     void (*pfnDestroy)(HWND hPage, PrinterContext* pContext);
+    // WM_MOUSEMOVE, WM_LBUTTONDOWN or WM_LBUTTONDBLCLK over the page while
+    // the panel is shown (the panel's pictures are disabled controls, so
+    // the page receives their mouse input); ptPage in the page's client
+    // pixels. TRUE when the panel took it.
+    BOOL (*pfnMouse)(HWND hPage, PrinterContext* pContext, UINT uMsg, POINT ptPage);
 };
 
 // The shared no-ops.
 void NoPanelInit(HWND hPage, PrinterContext* pContext);
 BOOL NoPanelCommand(HWND hPage, PrinterContext* pContext, int idControl, UINT uNotify, HWND hControl);
 BOOL NoPanelScroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam);
+BOOL NoPanelMouse(HWND hPage, PrinterContext* pContext, UINT uMsg, POINT ptPage);
 
 // One table per panel kind (PANEL_* in page_state.h).
 extern const AdvancedPanelFns g_printQualityPanel;

@@ -400,4 +400,4 @@ void Default(HWND hPage, PrinterContext* pContext)
 
 }  // namespace
 
-const AdvancedPanelFns g_pageSettingPanel = {Init, Refresh, Rules, Command, Default, Scroll, NoPanelInit};
+const AdvancedPanelFns g_pageSettingPanel = {Init,  Refresh, Rules, Command, Default, Scroll, NoPanelInit, NoPanelMouse};

@@ -5,7 +5,7 @@
 
 namespace {
 const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPanelCommand,
-                                    NoPanelInit, NoPanelScroll, NoPanelInit};
+                                    NoPanelInit, NoPanelScroll, NoPanelInit, NoPanelMouse};
 }  // namespace
 
 const AdvancedPanelFns g_printQualityPanel = kNotBuilt;
