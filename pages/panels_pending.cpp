@@ -10,6 +10,5 @@ const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPan
 
 const AdvancedPanelFns g_printQualityPanel = kNotBuilt;
 const AdvancedPanelFns g_duplexPanel = kNotBuilt;
-const AdvancedPanelFns g_watermarkPanel = kNotBuilt;
 const AdvancedPanelFns g_deviceOptionsPanel = kNotBuilt;
 const AdvancedPanelFns g_destinationPanel = kNotBuilt;

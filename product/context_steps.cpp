@@ -1,11 +1,12 @@
 // The steps table of the driver DLLs. Each entry is the feature's own step
 // once that feature is part of the product, until then its no-op.
 #include "core/context_steps.h"
+#include "dialogs/watermark_store.h"
 
 const ContextSteps g_steps = {
-    NoQuickPrintValues,     // quick-print exchange (dialogs/)
-    NoWatermarkRefresh,     // watermark store (dialogs/)
-    NoStaleWatermarkClear,  // watermark store (dialogs/)
-    NoAccessoryDerivation,  // Accessories page rules (pages/)
-    NoQuickSetupRecord,     // quick-print exchange (dialogs/)
+    NoQuickPrintValues,      // quick-print exchange (dialogs/)
+    RefreshWatermarkForJob,  // watermark store (dialogs/)
+    ClearStaleWatermark,     // watermark store (dialogs/)
+    NoAccessoryDerivation,   // Accessories page rules (pages/)
+    NoQuickSetupRecord,      // quick-print exchange (dialogs/)
 };

@@ -1,0 +1,656 @@
+// The watermark store and the watermark dialog under wine: store files of
+// the test prefix written as another user or program could write them, read
+// back into a context of a test printer; the dialog shown for real (Xvfb)
+// and worked from a second thread like a user. The Advanced page is stood
+// in for by a hidden dialog of its template that hands its commands to the
+// Watermark panel's table.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/build_config.h"
+#include "core/module.h"
+#include "core/printer_context.h"
+#include "dialogs/bitmap_file.h"
+#include "dialogs/tests/bmp_builder.h"
+#include "dialogs/watermark_dialog.h"
+#include "dialogs/watermark_store.h"
+#include "pages/advanced_panels.h"
+#include "pages/pages.h"
+#include "res/dialog_ids.h"
+#include "res/resource.h"
+#include "tests/support/sheet_driver.h"
+#include "tests/support/test_printer.h"
+
+namespace {
+
+const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
+const wchar_t kModelName[] = L"TARSEN VL-N700K";
+const DWORD kWaitMs = 5000;
+
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        InitCommonControls();
+        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
+    }
+    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
+};
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+
+std::wstring StorePath()
+{
+    wchar_t sz[MAX_PATH];
+    return WatermarkStorePath(sz, MAX_PATH) ? sz : L"";
+}
+std::wstring SharedPath()
+{
+    wchar_t sz[MAX_PATH];
+    return SharedWatermarkStorePath(sz, MAX_PATH) ? sz : L"";
+}
+std::wstring TempFolder()
+{
+    wchar_t sz[MAX_PATH];
+    GetTempPathW(MAX_PATH, sz);
+    return sz;
+}
+
+// A file with these 8-bit contents (an INI file as a person writes one).
+void WriteText(const std::wstring& path, const std::string& text)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << "cannot write the test file";
+    DWORD cb = 0;
+    WriteFile(h, text.data(), DWORD(text.size()), &cb, nullptr);
+    CloseHandle(h);
+}
+void WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes)
+{
+    WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+BOOL Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+std::wstring Ini(const std::wstring& path, const std::wstring& section, const wchar_t* pszKey)
+{
+    wchar_t sz[512] = L"";
+    GetPrivateProfileStringW(section.c_str(), pszKey, L"", sz, 512, path.c_str());
+    return sz;
+}
+std::string Narrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t c : w)
+        s += char(c);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The Advanced page stood in for: its template, the Watermark panel's table.
+
+INT_PTR CALLBACK StandInPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_INITDIALOG) {
+        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+        return TRUE;
+    }
+    PrinterContext* pContext = WindowContext(hDlg);
+    if (!pContext)
+        return FALSE;
+    if (uMsg == WM_COMMAND)
+        return g_watermarkPanel.pfnCommand(hDlg, pContext, LOWORD(wParam), HIWORD(wParam),
+                                           reinterpret_cast<HWND>(lParam));
+    if (uMsg == WM_DRAWITEM)
+        return DrawPageItem(hDlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), pContext);
+    return FALSE;
+}
+
+struct BoxSearch {
+    const wchar_t* pszTitle;
+    HWND hFound;
+};
+BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
+{
+    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    wchar_t szTitle[128];
+    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
+        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND WaitForBox(const wchar_t* pszTitle, DWORD dwWaitMs = kWaitMs)
+{
+    BoxSearch search = {pszTitle, nullptr};
+    for (DWORD dwWaited = 0; dwWaited < dwWaitMs && !search.hFound; dwWaited += 20) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.hFound)
+            Sleep(20);
+    }
+    return search.hFound;
+}
+std::wstring BoxText(HWND hBox)
+{
+    wchar_t sz[512] = L"";
+    GetDlgItemTextW(hBox, 0xFFFF, sz, 512);
+    return sz;
+}
+void AnswerBox(HWND hBox, int idButton)
+{
+    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(idButton, BN_CLICKED), 0);
+    SheetWaitGone(hBox, kWaitMs);
+}
+std::wstring Text(HWND hWnd, int id)
+{
+    wchar_t sz[512] = L"";
+    DWORD_PTR dw = 0;
+    SendMessageTimeoutW(GetDlgItem(hWnd, id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(sz), SMTO_NORMAL, kWaitMs,
+                        &dw);
+    return sz;
+}
+void SetText(HWND hWnd, int id, const wchar_t* psz)
+{
+    DWORD_PTR dw = 0;
+    SendMessageTimeoutW(GetDlgItem(hWnd, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(psz), SMTO_NORMAL, kWaitMs, &dw);
+}
+// A click whose handler may open a modal box: posted.
+void PostClick(HWND hWnd, int id)
+{
+    PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hWnd, id)));
+}
+
+// The user's side of one run: a script on a second thread while the test's
+// own thread sits in the modal loop of a dialog or box.
+struct UserScript {
+    std::function<void()> script;
+};
+DWORD WINAPI RunUser(void* pv)
+{
+    static_cast<UserScript*>(pv)->script();
+    return 0;
+}
+
+class WatermarkStoreTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Watermark printer", nullptr, FALSE};
+        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
+    }
+    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bInstalled);
+        DeleteFileW(StorePath().c_str());
+        DeleteFileW(SharedPath().c_str());
+        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
+        ASSERT_NE(nullptr, m_pContext);
+        m_pContext->bPermission = TRUE;
+        m_pContext->bOwnPrintProcessor = TRUE;
+        Record().lWatermarkFlags = WM_ON;
+        wchar_t szSection[WM_PATH_CHARS];
+        WatermarkPrinterSection(m_pContext, szSection, WM_PATH_CHARS);
+        m_section = szSection;
+    }
+    void TearDown() override
+    {
+        if (m_hPanel)
+            g_watermarkPanel.pfnDestroy(m_hPanel, m_pContext);
+        if (m_hHolder)
+            DestroyWindow(m_hHolder);
+        if (m_pContext)
+            ClosePrinterContext(m_pContext);
+        DeleteFileW(StorePath().c_str());
+        DeleteFileW(SharedPath().c_str());
+    }
+
+    WatermarkRecord& Record() { return m_pContext->jobSettings.priv.renderBlock.watermark; }
+    WatermarkWorkState& Work() { return m_pContext->dialogs.watermark; }
+
+    // A store of three definitions (the second a bitmap) with this printer
+    // current on iCurrent, plus extra lines.
+    void WriteStore(int iCurrent, const std::string& extra = "")
+    {
+        std::string text = "[:qvwatermark:]\r\n0=DRAFT\r\n1=Logo\r\n2=COPY\r\n";
+        text += "[" + Narrow(m_section) + "]\r\nCurrent=" + std::to_string(iCurrent) + "\r\n";
+        text += "[DRAFT]\r\nStrings=Draft\r\nFont=Arial\r\nSize=60\r\nStyle=3\r\nColor=40\r\nAngle=45\r\n"
+                "AutoCenter=0\r\nx=10\r\ny=-20\r\nScale=100\r\nFile=\r\n";
+        text += "[COPY]\r\nStrings=Copy\r\nFont=Arial\r\nSize=48\r\nStyle=0\r\nColor=20\r\nAngle=0\r\n"
+                "AutoCenter=1\r\nx=0\r\ny=0\r\nScale=100\r\nFile=\r\n";
+        text += "[Logo]\r\nStrings=\r\nFont=Arial\r\nSize=24\r\nStyle=0\r\nColor=0\r\nAngle=0\r\n"
+                "AutoCenter=0\r\nx=0\r\ny=0\r\nScale=150\r\nFile=\r\n";
+        WriteText(StorePath(), text + extra);
+    }
+
+    // The stand-in Advanced page with the Watermark panel initialised.
+    void OpenPanel()
+    {
+        m_hHolder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_hPanel = CreateDialogParamW(g_hResModule, MAKEINTRESOURCEW(IDD_PAGE_ADVANCED), m_hHolder, StandInPageProc,
+                                      reinterpret_cast<LPARAM>(m_pContext));
+        ASSERT_NE(nullptr, m_hPanel);
+        // The page shows the Watermark panel: its pictures are drawn.
+        AdvancedPageState& adv = m_pContext->pages.advanced;
+        adv.hPage = m_hPanel;
+        adv.awPanelKinds[0] = PANEL_WATERMARK;
+        adv.wPanelCount = 1;
+        adv.wCurrentPanel = 0;
+        g_watermarkPanel.pfnInit(m_hPanel, m_pContext);
+    }
+    std::vector<std::wstring> PanelTitles()
+    {
+        std::vector<std::wstring> titles;
+        const int c = int(SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < c; ++i) {
+            wchar_t sz[256] = L"";
+            SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_GETTEXT, i, reinterpret_cast<LPARAM>(sz));
+            titles.push_back(sz);
+        }
+        return titles;
+    }
+
+    // Runs the command on this thread (it may open the dialog or a box)
+    // while the script plays the user.
+    void WithUser(const std::function<void()>& command, const std::function<void()>& user)
+    {
+        UserScript script = {user};
+        HANDLE hThread = CreateThread(nullptr, 0, RunUser, &script, 0, nullptr);
+        ASSERT_NE(nullptr, hThread);
+        command();
+        // Whatever the script left open must not keep this thread waiting.
+        while (MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        CloseHandle(hThread);
+    }
+    // The panel's command, run as the page runs it.
+    void PanelCommand(int id, UINT uNotify = BN_CLICKED)
+    {
+        g_watermarkPanel.pfnCommand(m_hPanel, m_pContext, id, uNotify, GetDlgItem(m_hPanel, id));
+    }
+
+    static TestPrinter s_printer;
+    static BOOL s_bInstalled;
+    PrinterContext* m_pContext = nullptr;
+    std::wstring m_section;
+    HWND m_hHolder = nullptr;
+    HWND m_hPanel = nullptr;
+};
+TestPrinter WatermarkStoreTest::s_printer;
+BOOL WatermarkStoreTest::s_bInstalled;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading definitions
+
+TEST_F(WatermarkStoreTest, LoadTakesTheCurrentDefinitionOrFallsBack)
+{
+    struct Case {
+        const char* pszWhat;
+        int iCurrent;          // -1: no "Current" key
+        bool bStore;
+        BOOL bLoaded;
+        const char* pszText;
+        const wchar_t* pszCurrentAfter;
+    } const aCases[] = {
+        {"empty store", -1, false, FALSE, "", L"0"},
+        {"current definition", 2, true, TRUE, "Copy", L"2"},
+        {"no Current key: the first", -1, true, TRUE, "Draft", L"0"},
+        {"Current past the list: the first", 7, true, TRUE, "Draft", L"0"},
+    };
+    for (const Case& c : aCases) {
+        DeleteFileW(StorePath().c_str());
+        if (c.bStore)
+            WriteStore(c.iCurrent < 0 ? 0 : c.iCurrent);
+        if (c.iCurrent < 0)
+            WritePrivateProfileStringW(m_section.c_str(), WM_KEY_CURRENT, nullptr, StorePath().c_str());
+        std::strcpy(Record().szWatermarkText, "stale");
+        EXPECT_EQ(c.bLoaded, LoadWatermarkDefinition(nullptr, m_pContext, FALSE)) << c.pszWhat;
+        EXPECT_STREQ(c.pszText, Record().szWatermarkText) << c.pszWhat;
+        EXPECT_EQ(c.pszCurrentAfter, Ini(StorePath(), m_section, WM_KEY_CURRENT)) << c.pszWhat;
+    }
+    // The first definition's values, read as stored.
+    const LogFontRec& font = Record().watermarkFont;
+    EXPECT_EQ(60, font.lfHeight);
+    EXPECT_EQ(1, font.lfItalic);
+    EXPECT_EQ(700, font.lfWeight);
+    EXPECT_EQ(450, font.lfEscapement);
+    EXPECT_EQ(1, font.lfCharSet);
+    EXPECT_EQ(40u, Record().lWatermarkDarkness);
+    EXPECT_EQ(10, Record().lWatermarkX);
+    EXPECT_EQ(-20, Record().lWatermarkY);
+}
+
+TEST_F(WatermarkStoreTest, DamagedValuesReadAsDefaults)
+{
+    std::string longText(300, 'W');
+    WriteText(StorePath(), "[:qvwatermark:]\r\n0=Broken\r\n[" + Narrow(m_section) +
+                               "]\r\nCurrent=zero\r\n[Broken]\r\nStrings=" + longText +
+                               "\r\nFont=\r\nSize=500\r\nStyle=9\r\nColor=150\r\nAngle=-99999999999\r\n"
+                               "x=300\r\ny=-101\r\nScale=5\r\nAutoCenter=x\r\n");
+    ASSERT_TRUE(LoadWatermarkDefinition(nullptr, m_pContext, FALSE));
+    EXPECT_EQ(std::string(31, 'W'), Record().szWatermarkText) << "31 bytes of text";
+    const LogFontRec& font = Record().watermarkFont;
+    EXPECT_EQ(72, font.lfHeight);
+    EXPECT_EQ(0, font.lfItalic);
+    EXPECT_EQ(400, font.lfWeight);
+    EXPECT_EQ(0u, Record().lWatermarkDarkness);
+    EXPECT_TRUE(font.lfEscapement >= 0 && font.lfEscapement < 3600) << font.lfEscapement;
+    EXPECT_EQ(0, Record().lWatermarkX);
+    EXPECT_EQ(0, Record().lWatermarkY);
+    EXPECT_EQ(100, Record().wWatermarkScale);
+    EXPECT_FALSE(Work().bWatermarkBitmap);
+    EXPECT_NE(0, font.lfFaceName[0]) << "a face even without one stored";
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT)) << "an index that is no number is repaired";
+}
+
+TEST_F(WatermarkStoreTest, RefreshForJobCarriesTheStoreAndCopiesTheBitmap)
+{
+    const std::wstring bitmap = TempFolder() + L"wmlogo.bmp";
+    WriteBytes(bitmap, MakeBmp(4, 2, 24, 0, 0, std::vector<BYTE>(2 * 12, 0x80)));
+    // Someone else's store names a file outside the temporary folder as
+    // the copy: it is never overwritten, a copy of the driver's is made.
+    const std::wstring victim = TempFolder() + L"..\\wmvictim.txt";
+    WriteText(victim, "keep me");
+    WriteStore(1);
+    WritePrivateProfileStringW(L"Logo", L"File", bitmap.c_str(), StorePath().c_str());
+    WritePrivateProfileStringW(L"Logo", L"TmpFile", victim.c_str(), StorePath().c_str());
+
+    RefreshWatermarkForJob(m_pContext);
+    EXPECT_EQ(150, Record().wWatermarkScale);
+    EXPECT_EQ(nullptr, Work().hWatermarkDib);
+    EXPECT_EQ(nullptr, Work().hWatermarkPath) << "the work state is released";
+    const std::wstring copy = Ini(StorePath(), L"Logo", L"TmpFile");
+    EXPECT_NE(victim, copy);
+    EXPECT_TRUE(IsWatermarkTempCopy(copy.c_str())) << Narrow(copy);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(MakeBmp(4, 2, 24, 0, 0, std::vector<BYTE>(24, 0x80)).size(), data.nFileSizeLow);
+    HANDLE h = CreateFileW(victim.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char sz[16] = {};
+    DWORD cb = 0;
+    ReadFile(h, sz, 15, &cb, nullptr);
+    CloseHandle(h);
+    EXPECT_STREQ("keep me", sz);
+
+    // Without the watermark switched on the job keeps its own record.
+    Record().lWatermarkFlags = 0;
+    std::strcpy(Record().szWatermarkText, "own");
+    RefreshWatermarkForJob(m_pContext);
+    EXPECT_STREQ("own", Record().szWatermarkText);
+    DeleteFileW(copy.c_str());
+    DeleteFileW(victim.c_str());
+    DeleteFileW(bitmap.c_str());
+}
+
+TEST_F(WatermarkStoreTest, MergeAndStaleCurrent)
+{
+    WriteText(SharedPath(), "[:qvwatermark:]\r\n0=copy\r\n1=Secret\r\n[copy]\r\nStrings=Shared copy\r\n"
+                            "[Secret]\r\nStrings=Top secret\r\nSize=90\r\n");
+    WriteStore(0);
+    MergeSharedWatermarks(StorePath().c_str());
+    // A known title (any letter case) keeps its place; a new one is appended.
+    EXPECT_EQ(L"COPY", Ini(StorePath(), WM_LIST_SECTION, L"2"));
+    EXPECT_EQ(L"Secret", Ini(StorePath(), WM_LIST_SECTION, L"3"));
+    EXPECT_EQ(L"", Ini(StorePath(), WM_LIST_SECTION, L"4"));
+    EXPECT_EQ(L"Shared copy", Ini(StorePath(), L"COPY", L"Strings"));
+    EXPECT_EQ(L"90", Ini(StorePath(), L"Secret", L"Size"));
+
+    // The printer events forget "Current" only when nothing is stored.
+    ClearStaleWatermark(m_section.c_str());
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    WritePrivateProfileStringW(WM_LIST_SECTION, nullptr, nullptr, StorePath().c_str());
+    ClearStaleWatermark(m_section.c_str());
+    EXPECT_EQ(L"", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+}
+
+// ---------------------------------------------------------------------------
+// Deleting definitions
+
+TEST_F(WatermarkStoreTest, DeleteRenumbersAndTheLastLeavesNothing)
+{
+    WriteStore(1);
+    OpenPanel();
+    ASSERT_EQ((std::vector<std::wstring>{L"DRAFT", L"Logo", L"COPY"}), PanelTitles());
+    EXPECT_EQ(1, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_GETCURSEL, 0, 0)));
+    std::wstring question;
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+             [&] {
+                 HWND hBox = WaitForBox(L"Delete Watermark");
+                 question = BoxText(hBox);
+                 AnswerBox(hBox, IDYES);
+             });
+    EXPECT_EQ(L"Delete Logo ?", question);
+    EXPECT_EQ((std::vector<std::wstring>{L"DRAFT", L"COPY"}), PanelTitles());
+    EXPECT_EQ(L"DRAFT", Ini(StorePath(), WM_LIST_SECTION, L"0"));
+    EXPECT_EQ(L"COPY", Ini(StorePath(), WM_LIST_SECTION, L"1"));
+    EXPECT_EQ(L"", Ini(StorePath(), WM_LIST_SECTION, L"2"));
+    EXPECT_EQ(L"", Ini(StorePath(), L"Logo", L"Scale")) << "its section goes";
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    EXPECT_STREQ("Draft", Record().szWatermarkText) << "the first definition is loaded";
+
+    // "No" keeps everything.
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDNO); });
+    EXPECT_EQ(2u, PanelTitles().size());
+
+    for (int i = 0; i < 2; ++i)
+        WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
+    EXPECT_TRUE(PanelTitles().empty());
+    EXPECT_EQ(L"", Ini(StorePath(), WM_LIST_SECTION, L"0"));
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    EXPECT_STREQ("", Record().szWatermarkText);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_EDIT)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_DELETE)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_NEW)));
+}
+
+TEST_F(WatermarkStoreTest, ShiftDeleteRemovesTheStoreButNotTheSharedOne)
+{
+    WriteStore(0);
+    WriteText(SharedPath(), "[:qvwatermark:]\r\n0=Shared\r\n[Shared]\r\nStrings=Shared\r\n");
+    OpenPanel();
+    BYTE abKeys[256];
+    GetKeyboardState(abKeys);
+    abKeys[VK_SHIFT] = 0x80;
+    SetKeyboardState(abKeys);
+    std::wstring question;
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+             [&] {
+                 HWND hBox = WaitForBox(L"Delete Watermark");
+                 question = BoxText(hBox);
+                 AnswerBox(hBox, IDYES);
+             });
+    abKeys[VK_SHIFT] = 0;
+    SetKeyboardState(abKeys);
+    EXPECT_EQ(L"Delete All ?", question);
+    EXPECT_FALSE(Exists(StorePath()));
+    EXPECT_TRUE(Exists(SharedPath()));
+    EXPECT_TRUE(PanelTitles().empty());
+}
+
+TEST_F(WatermarkStoreTest, DeletingKeepsFilesTheDriverDidNotMake)
+{
+    const std::wstring temp = TempFolder();
+    struct Case {
+        const char* pszWhat;
+        std::wstring file;     // the file the definition's "TmpFile" names
+        std::wstring written;  // as written in the store (null: the file's path)
+        bool bDeleted;
+    } const aCases[] = {
+        {"the driver's copy", temp + L"qvA1.tmp", L"", true},
+        {"outside the temporary folder", temp + L"..\\qvA2.tmp", L"", false},
+        {"escaping with ..", temp + L"..\\qvA3.tmp", temp + L"sub\\..\\..\\qvA3.tmp", false},
+        {"not the driver's name", temp + L"report.doc", L"", false},
+        {"below the temporary folder", temp + L"qvsub\\qvA4.tmp", L"", false},
+    };
+    CreateDirectoryW((temp + L"qvsub").c_str(), nullptr);
+    for (const Case& c : aCases) {
+        WriteText(c.file, "someone's file");
+        WriteStore(0);
+        WritePrivateProfileStringW(L"DRAFT", L"TmpFile", (c.written.empty() ? c.file : c.written).c_str(),
+                                   StorePath().c_str());
+        OpenPanel();
+        WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
+        EXPECT_EQ(c.bDeleted, !Exists(c.file)) << c.pszWhat;
+        EXPECT_EQ(L"", Ini(StorePath(), L"DRAFT", L"TmpFile")) << c.pszWhat << ": the value goes with its section";
+        DeleteFileW(c.file.c_str());
+        g_watermarkPanel.pfnDestroy(m_hPanel, m_pContext);
+        DestroyWindow(m_hHolder);
+        m_hPanel = m_hHolder = nullptr;
+    }
+    RemoveDirectoryW((temp + L"qvsub").c_str());
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TEST_F(WatermarkStoreTest, NewDefinitionThroughTheDialog)
+{
+    WriteStore(0);
+    OpenPanel();
+    std::wstring sizeShown;
+    LONG lHeightWhileOpen = 0, lEscapementWhileOpen = 0;
+    WithUser([&] { PanelCommand(IDC_WMP_NEW); },
+             [&] {
+                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 ASSERT_NE(nullptr, hDlg);
+                 // OK without a title: the message, the dialog stays.
+                 PostClick(hDlg, IDOK);
+                 HWND hError = WaitForBox(L"Error");
+                 EXPECT_NE(nullptr, hError);
+                 EXPECT_EQ(L"Please enter the correct Watermark title.", BoxText(hError));
+                 AnswerBox(hError, IDOK);
+                 EXPECT_TRUE(IsWindow(hDlg));
+
+                 SetText(hDlg, IDC_WMD_TITLE, L"Internal");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"Internal use");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_SIZE), L"500");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_ANGLE), L"-90");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_DARKNESS), L"35");
+                 sizeShown = Text(hDlg, IDC_WMD_SIZE);
+                 lHeightWhileOpen = Record().watermarkFont.lfHeight;
+                 lEscapementWhileOpen = Record().watermarkFont.lfEscapement;
+                 SheetClickButton(GetDlgItem(hDlg, IDOK));
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(L"500", sizeShown) << "the edit keeps what was typed";
+    EXPECT_EQ(255, lHeightWhileOpen);
+    EXPECT_EQ(2700, lEscapementWhileOpen);
+    EXPECT_EQ(L"Internal", Ini(StorePath(), WM_LIST_SECTION, L"3"));
+    EXPECT_EQ(L"3", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    EXPECT_EQ(L"Internal use", Ini(StorePath(), L"Internal", L"Strings"));
+    EXPECT_EQ(L"255", Ini(StorePath(), L"Internal", L"Size"));
+    EXPECT_EQ(L"270", Ini(StorePath(), L"Internal", L"Angle"));
+    EXPECT_EQ(L"35", Ini(StorePath(), L"Internal", L"Color"));
+    EXPECT_EQ(L"", Ini(StorePath(), L"Internal", L"File"));
+    EXPECT_EQ(4u, PanelTitles().size());
+    EXPECT_EQ(3, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_GETCURSEL, 0, 0)));
+    EXPECT_STREQ("Internal use", Record().szWatermarkText);
+}
+
+TEST_F(WatermarkStoreTest, NewTitleThatExistsOverwritesInPlace)
+{
+    WriteStore(0);
+    OpenPanel();
+    WithUser([&] { PanelCommand(IDC_WMP_NEW); },
+             [&] {
+                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 ASSERT_NE(nullptr, hDlg);
+                 SetText(hDlg, IDC_WMD_TITLE, L"copy");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"New copy");
+                 SheetClickButton(GetDlgItem(hDlg, IDOK));
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(L"COPY", Ini(StorePath(), WM_LIST_SECTION, L"2")) << "place and letter case kept";
+    EXPECT_EQ(L"", Ini(StorePath(), WM_LIST_SECTION, L"3"));
+    EXPECT_EQ(L"New copy", Ini(StorePath(), L"COPY", L"Strings"));
+    EXPECT_EQ(L"2", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    EXPECT_EQ(3u, PanelTitles().size());
+}
+
+TEST_F(WatermarkStoreTest, CancelPutsTheRecordBack)
+{
+    WriteStore(0);
+    OpenPanel();
+    const WatermarkRecord before = Record();
+    WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
+             [&] {
+                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 ASSERT_NE(nullptr, hDlg);
+                 EXPECT_EQ(L"DRAFT", Text(hDlg, IDC_WMD_TITLE));
+                 EXPECT_EQ(L"Draft", Text(hDlg, IDC_WMD_TEXT));
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"Changed");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_X), L"-50");
+                 PostClick(hDlg, IDCANCEL);
+                 HWND hAsk = WaitForBox(L"Save Watermark");
+                 EXPECT_NE(nullptr, hAsk);
+                 AnswerBox(hAsk, IDNO);
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(0, std::memcmp(&before, &Record(), sizeof(WatermarkRecord)));
+    EXPECT_EQ(L"Draft", Ini(StorePath(), L"DRAFT", L"Strings")) << "Cancel writes nothing";
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+}
+
+TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
+{
+    const std::wstring bitmap = TempFolder() + L"wmstamp.bmp";
+    WriteBytes(bitmap, MakeBmp(8, 4, 24, 0, 0, std::vector<BYTE>(4 * 24, 0x20)));
+    WriteStore(0);
+    m_pContext->sheet.bUserDefault = TRUE;  // printer defaults: the shared store follows
+    OpenPanel();
+    WithUser([&] { PanelCommand(IDC_WMP_NEW); },
+             [&] {
+                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 ASSERT_NE(nullptr, hDlg);
+                 SetText(hDlg, IDC_WMD_TITLE, L"Stamp");
+                 SheetClickButton(GetDlgItem(hDlg, IDC_WMD_BITMAP_STYLE));
+                 EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WMD_FILE)));
+                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WMD_TEXT)));
+                 SetText(hDlg, IDC_WMD_FILE, bitmap.c_str());
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_SCALING), L"200");
+                 SheetClickButton(GetDlgItem(hDlg, IDOK));
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(bitmap, Ini(StorePath(), L"Stamp", L"File"));
+    EXPECT_EQ(L"", Ini(StorePath(), L"Stamp", L"Strings"));
+    EXPECT_EQ(L"200", Ini(StorePath(), L"Stamp", L"Scale"));
+    const std::wstring copy = Ini(StorePath(), L"Stamp", L"TmpFile");
+    EXPECT_TRUE(IsWatermarkTempCopy(copy.c_str())) << Narrow(copy);
+    EXPECT_TRUE(Exists(copy));
+    // Printer defaults: the shared store got it at its first free number.
+    EXPECT_EQ(L"Stamp", Ini(SharedPath(), WM_LIST_SECTION, L"0"));
+    EXPECT_EQ(bitmap, Ini(SharedPath(), L"Stamp", L"File"));
+
+    // Read again as the panel does when it opens: the bitmap is loaded.
+    g_watermarkPanel.pfnDestroy(m_hPanel, m_pContext);
+    g_watermarkPanel.pfnInit(m_hPanel, m_pContext);
+    EXPECT_TRUE(Work().bWatermarkBitmap);
+    EXPECT_NE(nullptr, Work().hWatermarkDib);
+    EXPECT_EQ(200, Record().wWatermarkScale);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_OUTLINE))) << "no outline for a picture";
+
+    // Deleting it in printer-defaults mode takes it out of the shared list too.
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
+    EXPECT_EQ(L"", Ini(SharedPath(), WM_LIST_SECTION, L"0"));
+    EXPECT_FALSE(Exists(copy)) << "the driver's own copy goes with it";
+    DeleteFileW(bitmap.c_str());
+}
