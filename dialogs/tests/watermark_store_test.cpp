@@ -654,3 +654,156 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
     EXPECT_FALSE(Exists(copy)) << "the driver's own copy goes with it";
     DeleteFileW(bitmap.c_str());
 }
+
+// ---------------------------------------------------------------------------
+// The Watermark panel
+
+TEST_F(WatermarkStoreTest, PanelRulesFollowPermissionProcessorAndSwitch)
+{
+    WriteStore(1);
+    OpenPanel();
+    struct Case {
+        BOOL bPermission, bOwnProcessor, bOn;
+        BOOL bUse, bList, bNew, bOutline;
+    } const aCases[] = {
+        {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE},
+        {TRUE, TRUE, FALSE, TRUE, FALSE, FALSE, FALSE},
+        {TRUE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE},  // without the family's print processor
+        {FALSE, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE},
+    };
+    for (const Case& c : aCases) {
+        m_pContext->bPermission = c.bPermission;
+        m_pContext->bOwnPrintProcessor = c.bOwnProcessor;
+        Record().lWatermarkFlags = c.bOn ? WM_ON : 0;
+        g_watermarkPanel.pfnRules(m_hPanel, m_pContext);
+        const int iCase = int(&c - aCases);
+        EXPECT_EQ(c.bUse, IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_USE))) << iCase;
+        EXPECT_EQ(c.bList, IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_LIST))) << iCase;
+        EXPECT_EQ(c.bList, IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_EDIT))) << iCase;
+        EXPECT_EQ(c.bNew, IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_NEW))) << iCase;
+        EXPECT_EQ(c.bNew, IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_PAGES))) << iCase;
+        EXPECT_EQ(c.bOutline, IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_OUTLINE))) << iCase;
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_PREVIEW))) << iCase;
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_ASSIGN_ADD))) << iCase << ": not custom";
+    }
+
+    // "Use Watermark" toggles the record's switch; the second copy needs
+    // collated copies.
+    m_pContext->bPermission = m_pContext->bOwnPrintProcessor = TRUE;
+    Record().lWatermarkFlags = 0;
+    PanelCommand(IDC_WMP_USE);
+    EXPECT_EQ(WM_ON, Record().lWatermarkFlags);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_hPanel, IDC_WMP_USE));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_SECOND_COPY))) << "one copy";
+    m_pContext->jobSettings.dm.dmCopies = 3;
+    m_pContext->jobSettings.priv.bCollateField = 1;
+    m_pContext->jobSettings.dm.dmCollate = 1;
+    g_watermarkPanel.pfnRules(m_hPanel, m_pContext);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_SECOND_COPY)));
+
+    // Background and outline switches.
+    CheckDlgButton(m_hPanel, IDC_WMP_BACKGROUND, BST_UNCHECKED);
+    PanelCommand(IDC_WMP_BACKGROUND);
+    EXPECT_EQ(WM_ROP_FOREGROUND, Record().lWatermarkRop);
+    CheckDlgButton(m_hPanel, IDC_WMP_OUTLINE, BST_CHECKED);
+    PanelCommand(IDC_WMP_OUTLINE);
+    EXPECT_EQ(1, Record().bWatermarkOutline);
+
+    // Default: everything off, background printing.
+    g_watermarkPanel.pfnDefault(m_hPanel, m_pContext);
+    EXPECT_EQ(0u, Record().lWatermarkFlags);
+    EXPECT_EQ(0u, Record().lWatermarkPages);
+    EXPECT_EQ(0, Record().bWatermarkOutline);
+    EXPECT_EQ(WM_ROP_BACKGROUND, Record().lWatermarkRop);
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(m_hPanel, IDC_WMP_USE));
+}
+
+TEST_F(WatermarkStoreTest, PanelListChoiceBecomesTheCurrentDefinition)
+{
+    WriteStore(0);
+    OpenPanel();
+    EXPECT_STREQ("Draft", Record().szWatermarkText);
+    SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_SETCURSEL, 2, 0);
+    PanelCommand(IDC_WMP_LIST, LBN_SELCHANGE);
+    EXPECT_EQ(L"2", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    EXPECT_STREQ("Copy", Record().szWatermarkText);
+    EXPECT_TRUE(Work().bWatermarkAutoCenter);
+    EXPECT_EQ(2, Work().wWatermarkIndex);
+    // The custom-page titles: every definition, then "None".
+    EXPECT_EQ(4, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_TITLE, CB_GETCOUNT, 0, 0)));
+    EXPECT_EQ(L"None", [&] {
+        wchar_t sz[64] = L"";
+        SendDlgItemMessageW(m_hPanel, IDC_WMP_TITLE, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(sz));
+        return std::wstring(sz);
+    }());
+}
+
+TEST_F(WatermarkStoreTest, PanelCustomPageAssignments)
+{
+    // A section with keys another program wrote: junk keys are skipped, a
+    // value that is no title index shows "None".
+    WriteStore(0, "[" + Narrow(m_section) + "]\r\n");
+    WritePrivateProfileStringW(m_section.c_str(), L"7", L"xyz", StorePath().c_str());
+    WritePrivateProfileStringW(m_section.c_str(), L"abc", L"1", StorePath().c_str());
+    WritePrivateProfileStringW(m_section.c_str(), L"150", L"1", StorePath().c_str());
+    OpenPanel();
+    auto entries = [&] {
+        std::vector<std::wstring> all;
+        const int c = int(SendDlgItemMessageW(m_hPanel, IDC_WMP_ASSIGNMENTS, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < c; ++i) {
+            wchar_t sz[256] = L"";
+            SendDlgItemMessageW(m_hPanel, IDC_WMP_ASSIGNMENTS, LB_GETTEXT, i, reinterpret_cast<LPARAM>(sz));
+            all.push_back(sz);
+        }
+        return all;
+    };
+    EXPECT_EQ((std::vector<std::wstring>{L"7\tNone"}), entries());
+
+    // "Custom" opens the assignment controls and keeps the second-copy bit.
+    Record().lWatermarkPages = WM_PAGES_FROM_SECOND_COPY;
+    SendDlgItemMessageW(m_hPanel, IDC_WMP_PAGES, CB_SETCURSEL, 3, 0);
+    PanelCommand(IDC_WMP_PAGES, CBN_SELCHANGE);
+    EXPECT_EQ(16u | WM_PAGES_FROM_SECOND_COPY, Record().lWatermarkPages);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_ASSIGN_ADD)));
+
+    struct Add {
+        const wchar_t* pszPage;
+        int iTitle;
+    } const aAdds[] = {{L"12", 1}, {L"3", 0}, {L"Other pages", 3}, {L"Other pages", 2}};
+    for (const Add& add : aAdds) {
+        SetDlgItemTextW(m_hPanel, IDC_WMP_PAGE, add.pszPage);
+        SendDlgItemMessageW(m_hPanel, IDC_WMP_TITLE, CB_SETCURSEL, add.iTitle, 0);
+        PanelCommand(IDC_WMP_ASSIGN_ADD);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"3\tDRAFT", L"7\tNone", L"12\tLogo", L"Other pages\tCOPY"}), entries());
+    EXPECT_EQ(3, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_ASSIGNMENTS, LB_GETCURSEL, 0, 0))) << "the one added";
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, L"3"));
+    EXPECT_EQ(L"1", Ini(StorePath(), m_section, L"12"));
+    EXPECT_EQ(L"2", Ini(StorePath(), m_section, WM_KEY_OTHER_PAGES));
+
+    // Choosing an entry shows its page and title; Delete removes its key.
+    SendDlgItemMessageW(m_hPanel, IDC_WMP_ASSIGNMENTS, LB_SETCURSEL, 2, 0);
+    PanelCommand(IDC_WMP_ASSIGNMENTS, LBN_SELCHANGE);
+    EXPECT_EQ(L"12", Text(m_hPanel, IDC_WMP_PAGE));
+    EXPECT_EQ(1, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_TITLE, CB_GETCURSEL, 0, 0)));
+    PanelCommand(IDC_WMP_ASSIGN_DELETE);
+    EXPECT_EQ(L"", Ini(StorePath(), m_section, L"12"));
+    EXPECT_EQ(3u, entries().size());
+
+    // Typing a page: not a number or 0 is cleared, above 99 becomes 99.
+    struct Typed {
+        const wchar_t* pszTyped;
+        const wchar_t* pszShown;
+    } const aTyped[] = {{L"abc", L""}, {L"0", L""}, {L"150", L"99"}, {L"42", L"42"}};
+    HWND hEdit = FindWindowExW(GetDlgItem(m_hPanel, IDC_WMP_PAGE), nullptr, L"Edit", nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    for (const Typed& t : aTyped) {
+        std::wstring shown;
+        WithUser([] {},
+                 [&] {
+                     SheetTypeText(hEdit, t.pszTyped);
+                     shown = Text(m_hPanel, IDC_WMP_PAGE);
+                 });
+        EXPECT_EQ(t.pszShown, shown) << Narrow(t.pszTyped);
+    }
+}
