@@ -807,3 +807,110 @@ TEST_F(WatermarkStoreTest, PanelCustomPageAssignments)
         EXPECT_EQ(t.pszShown, shown) << Narrow(t.pszTyped);
     }
 }
+
+// ---------------------------------------------------------------------------
+// The dialog: dragging the watermark, switching a bitmap to a text
+
+namespace {
+
+// A point of the preview overlay in the dialog's client pixels.
+LPARAM OverlayPoint(HWND hDlg, POINT ptOverlay)
+{
+    MapWindowPoints(GetDlgItem(hDlg, IDC_WMD_PREVIEW), hDlg, &ptOverlay, 1);
+    return MAKELPARAM(ptOverlay.x, ptOverlay.y);
+}
+
+void Mouse(HWND hDlg, UINT uMsg, LPARAM lPoint)
+{
+    DWORD_PTR dw = 0;
+    SendMessageTimeoutW(hDlg, uMsg, uMsg == WM_LBUTTONUP ? 0 : MK_LBUTTON, lPoint, SMTO_NORMAL, kWaitMs, &dw);
+}
+
+// Lets the dialog paint what it invalidated.
+void Painted(HWND hDlg)
+{
+    DWORD_PTR dw = 0;
+    for (int i = 0; i < 3; ++i) {
+        Sleep(50);
+        SendMessageTimeoutW(hDlg, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &dw);
+    }
+}
+
+}  // namespace
+
+TEST_F(WatermarkStoreTest, DraggingTheWatermark)
+{
+    WriteStore(0);
+    OpenPanel();
+    struct Seen {
+        BOOL bDraggedOutside;
+        BOOL bCentredAfterPress;
+        LONG lX, lY;            // after the first move
+        LONG lFrozenX, lFrozenY;  // after a move beyond the range
+        std::wstring x, y;
+        BOOL bDraggingAfterRelease;
+    } seen = {};
+    WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
+             [&] {
+                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 ASSERT_NE(nullptr, hDlg);
+                 // Centring on: both offsets 0, then the press switches it off.
+                 SheetClickButton(GetDlgItem(hDlg, IDC_WMD_CENTERED));
+                 Painted(hDlg);
+                 const RECT rc = Work().rcWatermark;
+                 const POINT ptMiddle = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+                 Mouse(hDlg, WM_LBUTTONDOWN, OverlayPoint(hDlg, {1, 1}));
+                 seen.bDraggedOutside = Work().bWatermarkDragging;
+                 Mouse(hDlg, WM_LBUTTONDOWN, OverlayPoint(hDlg, ptMiddle));
+                 seen.bCentredAfterPress = IsDlgButtonChecked(hDlg, IDC_WMD_CENTERED) == BST_CHECKED;
+                 Mouse(hDlg, WM_MOUSEMOVE, OverlayPoint(hDlg, {ptMiddle.x + 5, ptMiddle.y - 3}));
+                 seen.lX = Record().lWatermarkX;
+                 seen.lY = Record().lWatermarkY;
+                 Mouse(hDlg, WM_MOUSEMOVE, OverlayPoint(hDlg, {ptMiddle.x + 150, ptMiddle.y - 10}));
+                 seen.lFrozenX = Record().lWatermarkX;
+                 seen.lFrozenY = Record().lWatermarkY;
+                 Mouse(hDlg, WM_LBUTTONUP, OverlayPoint(hDlg, ptMiddle));
+                 seen.bDraggingAfterRelease = Work().bWatermarkDragging;
+                 seen.x = Text(hDlg, IDC_WMD_X);
+                 seen.y = Text(hDlg, IDC_WMD_Y);
+                 PostClick(hDlg, IDCANCEL);
+                 AnswerBox(WaitForBox(L"Save Watermark"), IDNO);
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_FALSE(seen.bDraggedOutside) << "a press beside the watermark starts no drag";
+    EXPECT_FALSE(seen.bCentredAfterPress);
+    EXPECT_EQ(5, seen.lX);
+    EXPECT_EQ(3, seen.lY) << "moving up raises y";
+    EXPECT_EQ(5, seen.lFrozenX) << "x beyond the range: this move changes nothing";
+    EXPECT_EQ(3, seen.lFrozenY);
+    EXPECT_EQ(L"5", seen.x);
+    EXPECT_EQ(L"3", seen.y);
+    EXPECT_FALSE(seen.bDraggingAfterRelease);
+    EXPECT_EQ(10, Record().lWatermarkX) << "Cancel puts the stored offsets back";
+}
+
+TEST_F(WatermarkStoreTest, BitmapDefinitionTurnedIntoText)
+{
+    const std::wstring bitmap = TempFolder() + L"wmturn.bmp";
+    WriteBytes(bitmap, MakeBmp(2, 2, 24, 0, 0, std::vector<BYTE>(16, 0x40)));
+    WriteStore(1);
+    WritePrivateProfileStringW(L"Logo", L"File", bitmap.c_str(), StorePath().c_str());
+    OpenPanel();
+    ASSERT_TRUE(Work().bWatermarkBitmap);
+    WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
+             [&] {
+                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 ASSERT_NE(nullptr, hDlg);
+                 EXPECT_EQ(bitmap, Text(hDlg, IDC_WMD_FILE));
+                 SheetClickButton(GetDlgItem(hDlg, IDC_WMD_TEXT_STYLE));
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"Now a text");
+                 SheetClickButton(GetDlgItem(hDlg, IDOK));
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(L"", Ini(StorePath(), L"Logo", L"File"));
+    EXPECT_EQ(L"Now a text", Ini(StorePath(), L"Logo", L"Strings"));
+    EXPECT_FALSE(Work().bWatermarkBitmap);
+    EXPECT_EQ(nullptr, Work().hWatermarkDib);
+    EXPECT_STREQ("Now a text", Record().szWatermarkText);
+    DeleteFileW(bitmap.c_str());
+}
