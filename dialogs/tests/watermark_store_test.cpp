@@ -625,6 +625,13 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
                  SheetClickButton(GetDlgItem(hDlg, IDC_WMD_BITMAP_STYLE));
                  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WMD_FILE)));
                  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WMD_TEXT)));
+                 // A file that is no bitmap: the loader's message, the dialog stays.
+                 SetText(hDlg, IDC_WMD_FILE, StorePath().c_str());
+                 PostClick(hDlg, IDOK);
+                 HWND hFailure = WaitForBox(L"Cannot load Bitmap file");
+                 EXPECT_NE(nullptr, hFailure);
+                 AnswerBox(hFailure, IDOK);
+                 EXPECT_TRUE(IsWindow(hDlg));
                  SetText(hDlg, IDC_WMD_FILE, bitmap.c_str());
                  SheetTypeText(GetDlgItem(hDlg, IDC_WMD_SCALING), L"200");
                  SheetClickButton(GetDlgItem(hDlg, IDOK));
