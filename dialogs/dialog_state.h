@@ -30,7 +30,25 @@ struct WatermarkWorkState {
 };
 #define WATERMARK_INDEX_NEW 0xFFFF
 
+// The mailbox users of the user setting being shown, and which setting and
+// destination user are chosen. Users live in a block on the context's heap
+// (null until a setting is read or the user list is edited).
+struct MailboxUser {
+    wchar_t szName[33];  // up to 32 characters
+    int16_t sTray;       // 1..10
+};
+struct MailboxState {
+    MailboxUser* pUsers;             // room for 1000 users, or null
+    int cUsers;
+    wchar_t szDestinationUser[32];   // the user chosen as destination, up to 31 characters; empty for none
+    int iSetting;                    // the chosen entry of the user-setting list
+    BYTE bAdminFlags;                // MAILBOX_ADMIN_*
+};
+#define MAILBOX_ADMIN_SAVE 0x01  // "Save As Administrators" is set
+#define MAILBOX_ADMIN_SHOW 0x10  // the "Save As" dialog offers that check box
+
 struct DialogState {
     WatermarkWorkState watermark;
+    MailboxState mailbox;
 };
 #endif  // _WIN32

@@ -11,4 +11,3 @@ const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPan
 const AdvancedPanelFns g_printQualityPanel = kNotBuilt;
 const AdvancedPanelFns g_duplexPanel = kNotBuilt;
 const AdvancedPanelFns g_deviceOptionsPanel = kNotBuilt;
-const AdvancedPanelFns g_destinationPanel = kNotBuilt;

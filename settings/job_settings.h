@@ -709,6 +709,7 @@ enum : DWORD {
 // Bits of wInstalledOptions the record's rules read.
 #define INSTALLED_LOWER_TRAY 0x0001   // the optional lower tray
 #define INSTALLED_TRAY_OPTION 0x0008  // the tray option of the model-2 source rule
+#define INSTALLED_FINISHER 0x0060     // either finisher option
 #define INSTALLED_COPY_UNIT 0x0700    // any of the copy-unit options
 
 // bPageFlags.
