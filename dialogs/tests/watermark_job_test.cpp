@@ -80,9 +80,10 @@ protected:
     {
         LONG cb = m_pfnProps(nullptr, m_printer.hPrinter, m_printer.szName, nullptr, nullptr, 0);
         std::vector<BYTE> record(cb > 0 ? size_t(cb) : 0);
-        if (cb >= LONG(sizeof(JobSettings)))
+        if (cb >= LONG(sizeof(JobSettings))) {
             EXPECT_EQ(IDOK, m_pfnProps(nullptr, m_printer.hPrinter, m_printer.szName,
                                        reinterpret_cast<DEVMODEW*>(record.data()), nullptr, DM_COPY));
+        }
         return record;
     }
 
