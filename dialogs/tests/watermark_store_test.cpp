@@ -615,6 +615,7 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
     const std::wstring bitmap = TempFolder() + L"wmstamp.bmp";
     WriteBytes(bitmap, MakeBmp(8, 4, 24, 0, 0, std::vector<BYTE>(4 * 24, 0x20)));
     WriteStore(0);
+    WriteText(SharedPath(), "[:qvwatermark:]\r\n0=Alpha\r\n[Alpha]\r\nStrings=A\r\n");
     m_pContext->sheet.bUserDefault = TRUE;  // printer defaults: the shared store follows
     OpenPanel();
     WithUser([&] { PanelCommand(IDC_WMP_NEW); },
@@ -644,7 +645,7 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
     EXPECT_TRUE(IsWatermarkTempCopy(copy.c_str())) << Narrow(copy);
     EXPECT_TRUE(Exists(copy));
     // Printer defaults: the shared store got it at its first free number.
-    EXPECT_EQ(L"Stamp", Ini(SharedPath(), WM_LIST_SECTION, L"0"));
+    EXPECT_EQ(L"Stamp", Ini(SharedPath(), WM_LIST_SECTION, L"1"));
     EXPECT_EQ(bitmap, Ini(SharedPath(), L"Stamp", L"File"));
 
     // Read again as the panel does when it opens: the bitmap is loaded.
@@ -655,9 +656,14 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
     EXPECT_EQ(200, Record().wWatermarkScale);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_OUTLINE))) << "no outline for a picture";
 
-    // Deleting it in printer-defaults mode takes it out of the shared list too.
+    // Deleting it in printer-defaults mode takes it out of the shared list
+    // too; the later entries move up.
+    WritePrivateProfileStringW(WM_LIST_SECTION, L"2", L"Beta", SharedPath().c_str());
     WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
-    EXPECT_EQ(L"", Ini(SharedPath(), WM_LIST_SECTION, L"0"));
+    EXPECT_EQ(L"Alpha", Ini(SharedPath(), WM_LIST_SECTION, L"0"));
+    EXPECT_EQ(L"Beta", Ini(SharedPath(), WM_LIST_SECTION, L"1"));
+    EXPECT_EQ(L"", Ini(SharedPath(), WM_LIST_SECTION, L"2"));
+    EXPECT_EQ(L"", Ini(SharedPath(), L"Stamp", L"File"));
     EXPECT_FALSE(Exists(copy)) << "the driver's own copy goes with it";
     DeleteFileW(bitmap.c_str());
 }
