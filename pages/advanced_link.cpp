@@ -4,6 +4,7 @@
 
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
+#include "pages/page_refresh.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "settings/job_settings.h"
@@ -116,5 +117,5 @@ void AdvancedUserSizeChosen(PrinterContext* pContext)
 
 void RequestOutputPaperRefresh(PrinterContext* pContext)
 {
-    pContext->jobSettings.priv.bPageRefresh |= PAGEREFRESH_OUTPUT_PAPER;
+    MarkPageRefresh(&pContext->jobSettings, REFRESH_REQ_OUTPUT_PAPER);
 }

@@ -142,31 +142,10 @@ void FillPaperList(HWND hDlg, PrinterContext* pContext)
     SendMessageW(hList, CB_RESETCONTENT, 0, 0);
     pContext->pages.basic.iUserDefinedEntry = -1;
 
-    const PrinterDescription* pDesc = pContext->pDescription;
-    const UiFeature* pPageSize = pDesc ? PredefinedFeature(pDesc, PREDEF_PAGESIZE) : nullptr;
-    const UiFeature* pPaper = pDesc ? PredefinedFeature(pDesc, PREDEF_PAPER) : nullptr;
-    DWORD cOptions = pPageSize ? OptionCount(pDesc, pPageSize) : 0;
-    DWORD cEntries = cOptions ? cOptions : DWORD(sizeof(kBuiltinPapers) / sizeof(kBuiltinPapers[0]));
-    DisplayEntry* pList = NewDisplayList(pContext, PAGE_LIST_PAPER, cEntries);
+    DWORD n = 0;
+    const DisplayEntry* pList = BuildPaperItems(pContext, &n);
     if (!pList)
         return;
-    DWORD n = 0;
-    if (cOptions) {
-        for (const UiOption* pOption = FeatureOptions(pDesc, pPageSize); pOption && n < cEntries;
-             pOption = BpdOption(pDesc, pOption->pNext)) {
-            const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
-            if (!pszKeyword)
-                continue;
-            pList[n].wStringId = WORD(PageSizeDisplayStringId(pszKeyword));
-            pList[n].sValue = PaperCodeOfPageSize(pDesc, pPaper, pszKeyword);
-            ++n;
-        }
-    } else {
-        for (; n < cEntries; ++n)
-            pList[n] = kBuiltinPapers[n];
-    }
-    pList[n].wStringId = DISPLAY_LIST_END;
-
     for (DWORD i = 0; i < n; ++i) {
         wchar_t szText[128];
         if (!PaperEntryText(pContext, &pList[i], szText, 128))
@@ -1293,6 +1272,37 @@ INT_PTR CALLBACK BasicPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPara
     default:
         return FALSE;
     }
+}
+
+const DisplayEntry* BuildPaperItems(PrinterContext* pContext, DWORD* pcItems)
+{
+    *pcItems = 0;
+    const PrinterDescription* pDesc = pContext->pDescription;
+    const UiFeature* pPageSize = pDesc ? PredefinedFeature(pDesc, PREDEF_PAGESIZE) : nullptr;
+    const UiFeature* pPaper = pDesc ? PredefinedFeature(pDesc, PREDEF_PAPER) : nullptr;
+    DWORD cOptions = pPageSize ? OptionCount(pDesc, pPageSize) : 0;
+    DWORD cEntries = cOptions ? cOptions : DWORD(sizeof(kBuiltinPapers) / sizeof(kBuiltinPapers[0]));
+    DisplayEntry* pList = NewDisplayList(pContext, PAGE_LIST_PAPER, cEntries);
+    if (!pList)
+        return nullptr;
+    DWORD n = 0;
+    if (cOptions) {
+        for (const UiOption* pOption = FeatureOptions(pDesc, pPageSize); pOption && n < cEntries;
+             pOption = BpdOption(pDesc, pOption->pNext)) {
+            const char* pszKeyword = BpdStr(pDesc, pOption->pKeyword);
+            if (!pszKeyword)
+                continue;
+            pList[n].wStringId = WORD(PageSizeDisplayStringId(pszKeyword));
+            pList[n].sValue = PaperCodeOfPageSize(pDesc, pPaper, pszKeyword);
+            ++n;
+        }
+    } else {
+        for (; n < cEntries; ++n)
+            pList[n] = kBuiltinPapers[n];
+    }
+    pList[n].wStringId = DISPLAY_LIST_END;
+    *pcItems = n;
+    return pList;
 }
 
 void FreePageLists(PrinterContext* pContext)

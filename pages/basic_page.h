@@ -83,6 +83,12 @@ BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, 
 // selects sOutputPaper, else the first entry.
 void FillOutputPaperList(HWND hList, const PrinterContext* pContext);
 
+// The paper item list of the context: one entry per paper size the
+// description offers (display string id and paper code; built-in sizes when
+// it has no PageSize feature), kept in the PAGE_LIST_PAPER slot. Null
+// without memory; *pcItems entries before the end mark.
+const DisplayEntry* BuildPaperItems(PrinterContext* pContext, DWORD* pcItems);
+
 // The "Fit to Paper Size Setting" dialog: the output paper for a document
 // paper the printer only prints scaled. IDOK stores the choice in
 // sOutputPaper; IDCANCEL changes nothing.

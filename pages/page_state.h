@@ -55,6 +55,7 @@ struct BasicPageState {
 // page a bit is meant for acts on it when it becomes active and clears it.
 enum : BYTE {
     PAGEREFRESH_SOURCES = 0x01,       // Basic page: rebuild both source lists
+    PAGEREFRESH_DESTINATION = 0x02,   // Destination panel: mailboxes and destination were reset
     PAGEREFRESH_DUPLEX = 0x04,        // Advanced page: re-initialise the Duplex panel
     PAGEREFRESH_MEMORY = 0x08,        // Advanced page: show the printer memory
     PAGEREFRESH_SUMMARY = 0x10,       // Basic page: refresh the summary texts
@@ -74,10 +75,33 @@ struct PageSettingPanelState {
     BOOL bWritingPercent;  // the panel itself is rewriting the percentage edit
 };
 
+// One entry of the Accessories page's option table: the built-in name and
+// string id of an option bit, as the Available or the Installed list shows it.
+#define ACC_OPTION_NAME_CHARS 51
+struct AccessoryOptionEntry {
+    wchar_t szName[ACC_OPTION_NAME_CHARS];
+    WORD wStringId;  // 0: none
+};
+#define ACC_OPTION_ENTRIES 32  // available entries of bits 0-15, then installed ones
+
+struct AccessoriesPageState {
+    HWND hPage;
+    AccessoryOptionEntry* pOptions;  // ACC_OPTION_ENTRIES on the context's heap, from opening to cancel
+    BOOL bSaveAllowed;  // the probe write of printer data succeeded: the user may change the printer
+    BOOL bHelpOpened;   // this page opened WinHelp
+};
+
+struct SupportPageState {
+    HWND hPage;
+    BOOL bHelpOpened;
+};
+
 struct PageState {
     BasicPageState basic;
     AdvancedPageState advanced;
     PageSettingPanelState pageSetting;
+    AccessoriesPageState accessories;
+    SupportPageState support;
     void* apLists[PAGE_LIST_SLOTS];
 };
 

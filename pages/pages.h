@@ -10,6 +10,7 @@
 // its PROPSHEETPAGEW) and keeps it in the window's user data (DWLP_USER).
 INT_PTR CALLBACK BasicPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AdvancedPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK AccessoriesPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK SupportPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // WM_DRAWITEM of the pages and of the dialogs that show pictures: draws the

@@ -2,11 +2,12 @@
 // once that feature is part of the product, until then its no-op.
 #include "core/context_steps.h"
 #include "dialogs/watermark_store.h"
+#include "pages/page_refresh.h"
 
 const ContextSteps g_steps = {
     NoQuickPrintValues,      // quick-print exchange (dialogs/)
     RefreshWatermarkForJob,  // watermark store (dialogs/)
     ClearStaleWatermark,     // watermark store (dialogs/)
-    NoAccessoryDerivation,   // Accessories page rules (pages/)
+    DeriveAccessorySettings, // Accessories page rules (pages/)
     NoQuickSetupRecord,      // quick-print exchange (dialogs/)
 };

@@ -1,6 +1,6 @@
 // The property-sheet hosts: the document sheet the platform's Common
-// Property Sheet UI shows for the printing preferences, and its window-less
-// path. Entry points of entry/ that run the sheet include this header.
+// Property Sheet UI shows for the printing preferences, its window-less
+// path, and the device sheet of the printer's own settings. Entry points of entry/ that run the sheet include this header.
 #pragma once
 
 #ifdef _WIN32
@@ -37,6 +37,73 @@ CHECK_OFFSET(DocPropertyHeader, pdmOut, 16);
 CHECK_OFFSET(DocPropertyHeader, cbOut, 20);
 CHECK_OFFSET(DocPropertyHeader, fMode, 24);
 CHECK_SIZE(DocPropertyHeader, 28);
+#endif
+
+// The device property header: the initial parameter of the device sheet.
+struct DevicePropertyHeader {
+    WORD cbSize;
+    WORD wFlags;  // DEVICE_HEADER_*
+    HANDLE hPrinter;
+    wchar_t* pszPrinterName;  // null from PrinterProperties
+};
+#ifdef _WIN64
+CHECK_OFFSET(DevicePropertyHeader, wFlags, 2);
+CHECK_OFFSET(DevicePropertyHeader, hPrinter, 8);
+CHECK_OFFSET(DevicePropertyHeader, pszPrinterName, 16);
+CHECK_SIZE(DevicePropertyHeader, 24);
+#else
+CHECK_OFFSET(DevicePropertyHeader, wFlags, 2);
+CHECK_OFFSET(DevicePropertyHeader, hPrinter, 4);
+CHECK_OFFSET(DevicePropertyHeader, pszPrinterName, 8);
+CHECK_SIZE(DevicePropertyHeader, 12);
+#endif
+
+// DevicePropertyHeader flags.
+enum : WORD {
+    DEVICE_HEADER_NOPERMISSION = 0x0001,  // the user may not change the printer
+};
+
+// A property page record as the device sheet hands it to the Common
+// Property Sheet UI: the platform's page record through its header titles
+// (48 bytes on x86, 88 on x64). The device sheet's pages set neither title.
+struct SheetPageRecord {
+    DWORD dwSize;
+    DWORD dwFlags;  // PSP_*
+    HINSTANCE hInstance;
+    const wchar_t* pszTemplate;  // a template id (MAKEINTRESOURCEW)
+    HICON hIcon;
+    const wchar_t* pszTitle;
+    INT_PTR(CALLBACK* pfnDlgProc)(HWND, UINT, WPARAM, LPARAM);
+    LPARAM lParam;  // the page's context
+    void* pfnCallback;
+    UINT* pcRefParent;
+    const wchar_t* pszHeaderTitle;
+    const wchar_t* pszHeaderSubTitle;
+};
+#ifdef _WIN64
+CHECK_OFFSET(SheetPageRecord, hInstance, 8);
+CHECK_OFFSET(SheetPageRecord, pszTemplate, 16);
+CHECK_OFFSET(SheetPageRecord, hIcon, 24);
+CHECK_OFFSET(SheetPageRecord, pszTitle, 32);
+CHECK_OFFSET(SheetPageRecord, pfnDlgProc, 40);
+CHECK_OFFSET(SheetPageRecord, lParam, 48);
+CHECK_OFFSET(SheetPageRecord, pfnCallback, 56);
+CHECK_OFFSET(SheetPageRecord, pcRefParent, 64);
+CHECK_OFFSET(SheetPageRecord, pszHeaderTitle, 72);
+CHECK_OFFSET(SheetPageRecord, pszHeaderSubTitle, 80);
+CHECK_SIZE(SheetPageRecord, 88);
+#else
+CHECK_OFFSET(SheetPageRecord, hInstance, 8);
+CHECK_OFFSET(SheetPageRecord, pszTemplate, 12);
+CHECK_OFFSET(SheetPageRecord, hIcon, 16);
+CHECK_OFFSET(SheetPageRecord, pszTitle, 20);
+CHECK_OFFSET(SheetPageRecord, pfnDlgProc, 24);
+CHECK_OFFSET(SheetPageRecord, lParam, 28);
+CHECK_OFFSET(SheetPageRecord, pfnCallback, 32);
+CHECK_OFFSET(SheetPageRecord, pcRefParent, 36);
+CHECK_OFFSET(SheetPageRecord, pszHeaderTitle, 40);
+CHECK_OFFSET(SheetPageRecord, pszHeaderSubTitle, 44);
+CHECK_SIZE(SheetPageRecord, 48);
 #endif
 
 // Modes of the document properties calls beyond DM_UPDATE, DM_COPY and
@@ -172,6 +239,8 @@ typedef LONG(CALLBACK* PFN_SHEET_CALLBACK)(SheetUiInfo* pInfo, LPARAM lParam);
 
 extern "C" {
 LONG CALLBACK DrvDocumentPropertySheets(SheetUiInfo* pInfo, LPARAM lParam);
+LONG CALLBACK DrvDevicePropertySheets(SheetUiInfo* pInfo, LPARAM lParam);
+BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter);
 }
 
 // The window-less document properties: the working record of a context
