@@ -10,6 +10,7 @@
 #include "pages/accessory_rules.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
+#include "pages/page_text.h"
 #include "pages/page_refresh.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"

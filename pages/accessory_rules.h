@@ -91,8 +91,4 @@ BOOL PaperExcludedForSlot(BYTE bModelCode, int iSlot, WORD wStringId);
 // plus the model's adjustment.
 WORD DefaultMemoryMB(BYTE bModelCode);
 
-// A text with one number filled in: "%d" or "%<width>d" takes iNumber, "%%"
-// is one "%", any other "%" stays as it is. Formats come from resource
-// libraries, so nothing else of them is trusted.
-void FormatNumberText(const wchar_t* pszFormat, int iNumber, wchar_t* pszOut, int cchOut);
 #endif  // _WIN32

@@ -93,7 +93,8 @@ struct AccessoriesPageState {
 
 struct SupportPageState {
     HWND hPage;
-    BOOL bHelpOpened;
+    HFONT hLabelFont;  // the model name's font, deleted when the page goes
+    BOOL bHelpOpened;  // this page opened WinHelp
 };
 
 struct PageState {

@@ -13,6 +13,7 @@
 #include "pages/accessory_rules.h"
 #include "pages/page_refresh.h"
 #include "pages/page_state.h"
+#include "pages/page_text.h"
 #include "res/resource.h"
 
 namespace {
