@@ -400,6 +400,7 @@ void Usage()
                   L"       drvhost [--printer NAME] defaults\n"
                   L"       drvhost [--printer NAME] docevent\n"
                   L"       drvhost [--printer NAME] ui [--screenshots DIR]\n"
+                  L"       drvhost [--printer NAME] props [--screenshots DIR]\n"
                   L"       drvhost templates --screenshots DIR [--build A|B]\n"
                   L"Without --printer the bundled sample printer is used (installed on first use).\n");
 }
@@ -454,12 +455,13 @@ int wmain(int argc, wchar_t** argv)
         }
         return TemplateScreenshots(pszShotDir, pszBuild, ProgramDir());
     }
-    if ((pszShotDir && command != L"ui") || bBuildGiven) {
-        std::fwprintf(stderr, L"drvhost: --screenshots belongs to the ui and templates commands, --build to templates\n");
+    if ((pszShotDir && command != L"ui" && command != L"props") || bBuildGiven) {
+        std::fwprintf(stderr,
+                      L"drvhost: --screenshots belongs to the ui, props and templates commands, --build to templates\n");
         return 2;
     }
     if (command != L"report" && command != L"query" && command != L"defaults" && command != L"docevent" &&
-        command != L"ui") {
+        command != L"ui" && command != L"props") {
         if (pszCommand)
             std::fwprintf(stderr, L"drvhost: unknown command \"%ls\"\n", pszCommand);
         Usage();
@@ -487,6 +489,8 @@ int wmain(int argc, wchar_t** argv)
         iResult = Defaults(driver, printer);
     else if (command == L"ui")
         iResult = SheetUi(driver.hModule, h, printer, pszShotDir);
+    else if (command == L"props")
+        iResult = PropsUi(driver.hModule, h, printer, pszShotDir);
     else
         iResult = DocEvent(driver, h, printer);
     ClosePrinter(h);

@@ -185,6 +185,108 @@ DWORD WINAPI TakeShots(void* pv)
     return 0;
 }
 
+// Saves the window a posted click opens (owned by the sheet), then closes it.
+void SaveOwnedDialog(ShotRun* pRun, HWND hSheet, HWND hButton, WPARAM wClick, HWND hTarget, const std::wstring& name)
+{
+    if (!hButton || !PostMessageW(hTarget, WM_COMMAND, wClick, reinterpret_cast<LPARAM>(hButton))) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: no button for %ls\n", name.c_str());
+        return;
+    }
+    HWND hDialog = WaitForOwnedDialog(hSheet);
+    if (!hDialog) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: %ls did not appear\n", name.c_str());
+        return;
+    }
+    Sleep(kPaintMs);
+    Save(pRun, hDialog, name);
+    PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+    SheetWaitGone(hDialog, kWaitMs);
+}
+
+// The device sheet: the Accessories page, then Cancel.
+DWORD WINAPI TakeDeviceShots(void* pv)
+{
+    ShotRun* pRun = static_cast<ShotRun*>(pv);
+    HWND hSheet = SheetWaitForWindow(kWaitMs);
+    if (!hSheet) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: the printer properties did not appear\n");
+        return 0;
+    }
+    Sleep(kPaintMs);
+    Save(pRun, hSheet, L"accessories");
+    SheetPressCancel(hSheet);
+    SheetWaitGone(hSheet, kWaitMs);
+    return 0;
+}
+
+// The printing preferences: the Support page, its Check Setting dialog and
+// the About box of the Basic page, then Cancel.
+DWORD WINAPI TakeSupportShots(void* pv)
+{
+    ShotRun* pRun = static_cast<ShotRun*>(pv);
+    HWND hSheet = SheetWaitForWindow(kWaitMs);
+    if (!hSheet) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: the printing preferences did not appear\n");
+        return 0;
+    }
+    for (int i = 0; i < SheetPageCount(hSheet); ++i) {
+        wchar_t szTitle[64] = {};
+        SheetPageTitle(hSheet, i, szTitle, 64);
+        if (std::wcscmp(szTitle, L"Support") != 0)
+            continue;
+        SheetSelectPage(hSheet, i);
+        Sleep(kPaintMs);
+        Save(pRun, hSheet, L"support");
+        HWND hPage = SheetCurrentPage(hSheet);
+        SaveOwnedDialog(pRun, hSheet, GetDlgItem(hPage, IDC_SUP_CHECK), MAKEWPARAM(IDC_SUP_CHECK, BN_CLICKED), hPage,
+                        L"check-setting");
+    }
+    SheetSelectPage(hSheet, 0);
+    HWND hPage = SheetCurrentPage(hSheet);
+    SaveOwnedDialog(pRun, hSheet, GetDlgItem(hPage, IDC_PAGE_ABOUT), MAKEWPARAM(IDC_PAGE_ABOUT, BN_CLICKED), hPage,
+                    L"about");
+    SheetPressCancel(hSheet);
+    SheetWaitGone(hSheet, kWaitMs);
+    return 0;
+}
+
+// The folder of the pictures: a host path (/tmp/...) is on wine's drive Z:.
+BOOL ShotFolder(const wchar_t* pszShotDir, std::wstring* pDir)
+{
+    std::wstring given = pszShotDir;
+    if (!given.empty() && given[0] == L'/')
+        given = L"Z:" + given;
+    for (wchar_t& c : given)
+        if (c == L'/')
+            c = L'\\';
+    wchar_t szDir[MAX_PATH];
+    if (!GetFullPathNameW(given.c_str(), MAX_PATH, szDir, nullptr)) {
+        std::fwprintf(stderr, L"drvhost: bad folder \"%ls\"\n", pszShotDir);
+        return FALSE;
+    }
+    CreateDirectoryW(szDir, nullptr);
+    *pDir = szDir;
+    return TRUE;
+}
+
+// The device values of the printer data, one line each.
+void PrintDeviceValues(HANDLE hPrinter)
+{
+    static const wchar_t* const s_apszNames[] = {L"ACC", L"RAM", L"Tray1", L"Tray2", L"MPTray", L"UNDEFTray"};
+    for (const wchar_t* pszName : s_apszNames) {
+        DWORD dwType = 0, dw = 0, cb = 0;
+        if (GetPrinterDataW(hPrinter, const_cast<wchar_t*>(pszName), &dwType, reinterpret_cast<BYTE*>(&dw),
+                            sizeof(dw), &cb) == ERROR_SUCCESS && cb == sizeof(dw))
+            std::wprintf(L"  %-10ls %ld\n", pszName, static_cast<long>(dw));
+        else
+            std::wprintf(L"  %-10ls (none)\n", pszName);
+    }
+}
+
 }  // namespace
 
 int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const wchar_t* pszShotDir)
@@ -213,20 +315,8 @@ int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const
     ShotRun run = {};
     HANDLE hThread = nullptr;
     if (pszShotDir) {
-        // A host path (/tmp/...) is on wine's drive Z:.
-        std::wstring given = pszShotDir;
-        if (!given.empty() && given[0] == L'/')
-            given = L"Z:" + given;
-        for (wchar_t& c : given)
-            if (c == L'/')
-                c = L'\\';
-        wchar_t szDir[MAX_PATH];
-        if (!GetFullPathNameW(given.c_str(), MAX_PATH, szDir, nullptr)) {
-            std::fwprintf(stderr, L"drvhost: bad folder \"%ls\"\n", pszShotDir);
+        if (!ShotFolder(pszShotDir, &run.dir))
             return 2;
-        }
-        CreateDirectoryW(szDir, nullptr);
-        run.dir = szDir;
         hThread = CreateThread(nullptr, 0, TakeShots, &run, 0, nullptr);
         if (!hThread)
             return 1;
@@ -248,4 +338,51 @@ int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const
         return 1;
     }
     return 0;
+}
+
+int PropsUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const wchar_t* pszShotDir)
+{
+    typedef BOOL(WINAPI * PFN_PRINTER_PROPERTIES)(HWND, HANDLE);
+    PFN_PRINTER_PROPERTIES pfnProperties = reinterpret_cast<PFN_PRINTER_PROPERTIES>(
+        reinterpret_cast<void*>(GetProcAddress(hDriver, "PrinterProperties")));
+    PFN_DOCPROPS pfnDocProps =
+        reinterpret_cast<PFN_DOCPROPS>(reinterpret_cast<void*>(GetProcAddress(hDriver, "DrvDocumentProperties")));
+    if (!pfnProperties || !pfnDocProps) {
+        std::fwprintf(stderr, L"drvhost: the driver lacks PrinterProperties or DrvDocumentProperties\n");
+        return 1;
+    }
+    if (!pszShotDir) {
+        BOOL bOk = pfnProperties(nullptr, hPrinter);
+        std::wprintf(bOk ? L"OK. Device values of the printer data:\n" : L"Cancelled. Device values of the printer data:\n");
+        PrintDeviceValues(hPrinter);
+        return 0;
+    }
+    ShotRun run = {};
+    if (!ShotFolder(pszShotDir, &run.dir))
+        return 2;
+    HANDLE hThread = CreateThread(nullptr, 0, TakeDeviceShots, &run, 0, nullptr);
+    if (!hThread)
+        return 1;
+    pfnProperties(nullptr, hPrinter);
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
+
+    // The Support page and the About box live in the printing preferences.
+    wchar_t* pszName = const_cast<wchar_t*>(printer.c_str());
+    std::vector<BYTE> record(sizeof(JobSettings));
+    DEVMODEW* pdm = reinterpret_cast<DEVMODEW*>(record.data());
+    if (pfnDocProps(nullptr, hPrinter, pszName, pdm, nullptr, DM_COPY) != IDOK) {
+        std::fwprintf(stderr, L"drvhost: the driver gave no record for \"%ls\"\n", pszName);
+        return 1;
+    }
+    std::vector<BYTE> out(record);
+    hThread = CreateThread(nullptr, 0, TakeSupportShots, &run, 0, nullptr);
+    if (!hThread)
+        return 1;
+    LONG lResult = pfnDocProps(nullptr, hPrinter, pszName, reinterpret_cast<DEVMODEW*>(out.data()), pdm,
+                               DM_PROMPT | DM_COPY);
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
+    std::wprintf(L"%d pictures saved in %ls\n", run.cSaved, run.dir.c_str());
+    return run.cFailed || lResult < 0 ? 1 : 0;
 }
