@@ -47,6 +47,31 @@ BOOL NoPanelCommand(HWND hPage, PrinterContext* pContext, int idControl, UINT uN
 BOOL NoPanelScroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam);
 BOOL NoPanelMouse(HWND hPage, PrinterContext* pContext, UINT uMsg, POINT ptPage);
 
+// The frame's own steps the panels call.
+// The manual-feed request (bPageRefresh bit 6, set by the Basic page for
+// the multipurpose tray or manual feed of model code 2): the job goes to
+// the standard tray and a duplex job to manual duplex; then the Destination
+// list is refreshed and the Duplex rules applied.
+void AdvancedManualFeedRequest(HWND hPage, PrinterContext* pContext);
+
+// The Duplex panel's part of Apply: the binding offset typed is checked
+// (an invalid one is refused with a box and the stored value shown again)
+// and stored.
+void ApplyBindingOffset(HWND hPage, PrinterContext* pContext);
+
+// Steps of the page that other features bring (advanced_pending.cpp): each
+// is a named stand-in until its feature is built.
+// Secure print with user-entered names needs both names before the page
+// may be left or applied: FALSE (after telling the user) when one is
+// missing.
+BOOL SecurePrintNamesPresent(HWND hPage, PrinterContext* pContext);
+// The model's options INI (section "DEVICEDLG") may replace the Device
+// Options function table read from the model library.
+void ApplyDeviceFunctionIni(PrinterContext* pContext, const wchar_t* pszIniPath);
+// At Apply, a job that asks to save a macro does the macro list's
+// bookkeeping.
+void SaveMacroAtApply(PrinterContext* pContext);
+
 // One table per panel kind (PANEL_* in page_state.h).
 extern const AdvancedPanelFns g_printQualityPanel;
 extern const AdvancedPanelFns g_duplexPanel;

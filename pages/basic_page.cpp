@@ -62,8 +62,6 @@ const int kCopiesMax = 999;
 const int kCopiesChars = 3;
 const int kCopiesPictureWidth = 48;  // pixels
 const int kCopiesPictureHeight = 32;
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // A fresh display list in a slot: the old block goes, the new one has room
 // for cEntries and the end mark. Null without memory (the slot is then empty).
@@ -536,14 +534,8 @@ void CopiesChanged(HWND hDlg, PrinterContext* pContext)
 void CopiesError(HWND hDlg, PrinterContext* pContext)
 {
     // The box is titled with the label's text, without its access key marks.
-    wchar_t szLabel[64], szTitle[64], szText[256];
-    GetDlgItemTextW(hDlg, IDC_BASIC_COPIES_LABEL, szLabel, 64);
-    int j = 0;
-    for (int i = 0; szLabel[i] && j < 63; ++i) {
-        if (szLabel[i] != L'&')
-            szTitle[j++] = szLabel[i];
-    }
-    szTitle[j] = 0;
+    wchar_t szTitle[64], szText[256];
+    PlainItemText(hDlg, IDC_BASIC_COPIES_LABEL, szTitle, 64);
     LoadPageString(pContext, IDS_VALUE_OUT_OF_RANGE, szText, 256);
     ShowCopies(hDlg, pContext);
     MessageBoxW(hDlg, szText, szTitle, MB_OK | MB_ICONERROR);
@@ -680,26 +672,13 @@ void TakeSpinOffTabOrder(HWND hDlg)
     InvalidateRect(hDlg, &rc, TRUE);
 }
 
-// On Windows 2000 the sheet opened on another tab edits the printer's
-// default, not the user's.
-void CheckOpeningTab(HWND hDlg, PrinterContext* pContext)
-{
-    OSVERSIONINFOW info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!GetVersionExW(&info) || info.dwMajorVersion != 5 || info.dwMinorVersion != 0)
-        return;
-    HWND hTab = reinterpret_cast<HWND>(SendMessageW(GetParent(hDlg), PSM_GETTABCONTROL, 0, 0));
-    if (hTab && SendMessageW(hTab, TCM_GETCURSEL, 0, 0) != 0)
-        pContext->sheet.bUserDefault = FALSE;
-}
-
 void InitPage(HWND hDlg, PrinterContext* pContext)
 {
     JobSettings* pJS = &pContext->jobSettings;
     PrivateJobSettings* pPriv = &pJS->priv;
     pContext->pages.basic.hPage = hDlg;
     pContext->pages.basic.hFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    CheckOpeningTab(hDlg, pContext);
+    CheckOpeningTab(hDlg, pContext, 0);  // the first tab
 
     FillPaperList(hDlg, pContext);
     HWND hPaper = Item(hDlg, IDC_BASIC_PAPER);
@@ -1215,25 +1194,13 @@ INT_PTR CALLBACK BasicPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPara
     if (!pContext)
         return FALSE;
     switch (uMsg) {
-    case WM_ERASEBKGND: {
-        RECT rc;
-        GetClientRect(hDlg, &rc);
-        HBRUSH hBrush = pContext->pages.basic.hFaceBrush ? pContext->pages.basic.hFaceBrush
-                                                         : GetSysColorBrush(COLOR_BTNFACE);
-        FillRect(reinterpret_cast<HDC>(wParam), &rc, hBrush);
-        SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, 1);
-        return TRUE;
-    }
-    case WM_CTLCOLORSTATIC: {
+    case WM_ERASEBKGND:
+        return ErasePageBackground(hDlg, reinterpret_cast<HDC>(wParam), pContext->pages.basic.hFaceBrush);
+    case WM_CTLCOLORSTATIC:
+        // The paper's name stands out.
         if (reinterpret_cast<HWND>(lParam) != Item(hDlg, IDC_BASIC_PAPER_TEXT) || !pContext->pages.basic.hFaceBrush)
             return FALSE;
-        // The paper's name stands out in blue, or white on a blue face.
-        HDC hdc = reinterpret_cast<HDC>(wParam);
-        COLORREF crFace = GetSysColor(COLOR_BTNFACE);
-        SetTextColor(hdc, crFace == kBlue ? kWhite : kBlue);
-        SetBkColor(hdc, crFace);
-        return reinterpret_cast<INT_PTR>(pContext->pages.basic.hFaceBrush);
-    }
+        return ColourBlueLabel(reinterpret_cast<HDC>(wParam), pContext->pages.basic.hFaceBrush);
     case WM_DRAWITEM:
         return DrawPageItem(hDlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), pContext);
     case WM_NOTIFY:

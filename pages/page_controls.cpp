@@ -1,9 +1,28 @@
 // Small control helpers shared by the pages and panels.
 #include "pages/page_controls.h"
 
+#include "pages/basic_page.h"
+
+#include <commctrl.h>
 #include <prsht.h>
 
 #include <cwchar>
+
+namespace {
+
+const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kWhite = RGB(255, 255, 255);
+const wchar_t kNeutralised[] = L"&&&~";  // the first "&" is the caption's own
+
+BOOL IsCaptionClass(HWND hControl)
+{
+    wchar_t szClass[16];
+    if (!GetClassNameW(hControl, szClass, 16))
+        return FALSE;
+    return lstrcmpiW(szClass, L"button") == 0 || lstrcmpiW(szClass, L"static") == 0;
+}
+
+}  // namespace
 
 HWND Item(HWND hDlg, int id)
 {
@@ -76,10 +95,10 @@ BOOL IsScaledOnlyPaper(int iCode)
     return iCode == 3 || iCode == 8 || iCode == 12;
 }
 
-void NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity)
+BOOL NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity)
 {
-    if (std::wcsstr(psz, L"&&&~"))
-        return;
+    if (std::wcsstr(psz, kNeutralised))
+        return FALSE;
     size_t cch = std::wcslen(psz);
     for (size_t i = 0; i < cch; ++i) {
         if (psz[i] != L'&')
@@ -89,11 +108,115 @@ void NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity)
             continue;
         }
         if (cch + 3 >= cchCapacity)
-            return;
+            return FALSE;
         std::wmemmove(psz + i + 4, psz + i + 1, cch - i);  // the terminator moves too
         psz[i + 1] = L'&';
         psz[i + 2] = L'&';
         psz[i + 3] = L'~';
-        return;
+        return TRUE;
     }
+    return FALSE;
+}
+
+BOOL RestoreAccessKey(wchar_t* psz)
+{
+    wchar_t* pMark = std::wcsstr(psz, kNeutralised);
+    if (!pMark)
+        return FALSE;
+    std::wmemmove(pMark + 1, pMark + 4, std::wcslen(pMark + 4) + 1);
+    return TRUE;
+}
+
+void SetAccessKeyActive(HWND hControl, BOOL bActive)
+{
+    if (!hControl || !IsCaptionClass(hControl))
+        return;
+    wchar_t szCaption[256];
+    int cch = GetWindowTextW(hControl, szCaption, 252);
+    if (cch <= 0 || cch >= 251)
+        return;  // no caption, or one too long to be sure of its end
+    BOOL bChanged = bActive ? RestoreAccessKey(szCaption) : NeutraliseAccessKey(szCaption, 256);
+    if (bChanged)
+        SetWindowTextW(hControl, szCaption);
+}
+
+void PlainCaption(const wchar_t* pszCaption, wchar_t* pszOut, int cchOut)
+{
+    if (cchOut <= 0)
+        return;
+    wchar_t szCopy[256];
+    lstrcpynW(szCopy, pszCaption, 256);
+    RestoreAccessKey(szCopy);
+    int j = 0;
+    for (int i = 0; szCopy[i] && j < cchOut - 1; ++i) {
+        if (szCopy[i] == L'&') {
+            if (szCopy[i + 1] != L'&')
+                continue;
+            ++i;
+        }
+        pszOut[j++] = szCopy[i];
+    }
+    pszOut[j] = 0;
+}
+
+void PlainItemText(HWND hDlg, int id, wchar_t* pszOut, int cchOut)
+{
+    wchar_t szCaption[256] = L"";
+    GetDlgItemTextW(hDlg, id, szCaption, 256);
+    PlainCaption(szCaption, pszOut, cchOut);
+}
+
+void CheckOpeningTab(HWND hDlg, PrinterContext* pContext, int iOwnTab)
+{
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (!GetVersionExW(&info) || info.dwMajorVersion != 5 || info.dwMinorVersion != 0)
+        return;
+    HWND hTab = reinterpret_cast<HWND>(SendMessageW(GetParent(hDlg), PSM_GETTABCONTROL, 0, 0));
+    if (hTab && SendMessageW(hTab, TCM_GETCURSEL, 0, 0) != iOwnTab)
+        pContext->sheet.bUserDefault = FALSE;
+}
+
+INT_PTR ErasePageBackground(HWND hDlg, HDC hdc, HBRUSH hBrush)
+{
+    RECT rc;
+    GetClientRect(hDlg, &rc);
+    FillRect(hdc, &rc, hBrush ? hBrush : GetSysColorBrush(COLOR_BTNFACE));
+    SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, 1);
+    return TRUE;
+}
+
+INT_PTR ColourBlueLabel(HDC hdc, HBRUSH hFaceBrush)
+{
+    COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+    SetTextColor(hdc, crFace == kBlue ? kWhite : kBlue);
+    SetBkColor(hdc, crFace);
+    return reinterpret_cast<INT_PTR>(hFaceBrush);
+}
+
+int PageMessageBox(HWND hOwner, const PrinterContext* pContext, UINT uTextId, UINT uTitleId, UINT uType)
+{
+    wchar_t szTitle[128], szText[512];
+    LoadPageString(pContext, uTitleId, szTitle, 128);
+    LoadPageString(pContext, uTextId, szText, 512);
+    return MessageBoxW(hOwner, szText, szTitle, uType);
+}
+
+void ShowItems(HWND hDlg, int idFirst, int idLast, BOOL bShow)
+{
+    for (int id = idFirst; id <= idLast; ++id) {
+        if (HWND h = GetDlgItem(hDlg, id)) {
+            EnableWindow(h, bShow);
+            ShowWindow(h, bShow ? SW_SHOW : SW_HIDE);
+        }
+    }
+}
+
+RECT ItemRect(HWND hDlg, int id)
+{
+    RECT rc = {0, 0, 0, 0};
+    HWND h = GetDlgItem(hDlg, id);
+    if (h && GetWindowRect(h, &rc))
+        MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #ifdef _WIN32
-#include "core/types.h"
+#include "core/printer_context.h"
 
 HWND Item(HWND hDlg, int id);
 // Enables or disables every control with an id from idFirst to idLast.
@@ -31,6 +31,37 @@ BOOL IsScaledOnlyPaper(int iCode);
 // A hidden control's access key must not fire: "&&~" goes after the
 // caption's first single "&", which turns the key letter into a literal one.
 // A caption that already holds "&&&~" is left as it is; a caption with no
-// room left in cchCapacity too.
-void NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity);
+// room left in cchCapacity too. FALSE when nothing was inserted.
+BOOL NeutraliseAccessKey(wchar_t* psz, size_t cchCapacity);
+// Takes the inserted "&&~" out again. FALSE when there was none.
+BOOL RestoreAccessKey(wchar_t* psz);
+// Neutralises or restores the access key of a "button" or "static"
+// control's caption; controls of other classes are left alone.
+void SetAccessKeyActive(HWND hControl, BOOL bActive);
+// The caption as plain text: the inserted "&&~" and the "&" markers taken
+// out ("&&" reads as one "&").
+void PlainCaption(const wchar_t* pszCaption, wchar_t* pszOut, int cchOut);
+// A control's caption as plain text.
+void PlainItemText(HWND hDlg, int id, wchar_t* pszOut, int cchOut);
+
+// Shows (enabled) or hides (disabled) every control from idFirst to idLast.
+void ShowItems(HWND hDlg, int idFirst, int idLast, BOOL bShow);
+// A control's rectangle in the dialog's client coordinates; empty when the
+// control does not exist.
+RECT ItemRect(HWND hDlg, int id);
+
+// WM_ERASEBKGND of a page: the whole client area in the face brush (the
+// system's when hBrush is null); the result for the dialog procedure.
+INT_PTR ErasePageBackground(HWND hDlg, HDC hdc, HBRUSH hBrush);
+// WM_CTLCOLORSTATIC of a label that stands out: blue text, or white on a
+// blue button face; the result for the dialog procedure.
+INT_PTR ColourBlueLabel(HDC hdc, HBRUSH hFaceBrush);
+
+// On Windows 2000 a sheet opened on another tab than the page's own
+// (0-based iOwnTab) edits the printer's default, not the user's.
+void CheckOpeningTab(HWND hDlg, PrinterContext* pContext, int iOwnTab);
+
+// A message box with a title and a text from the string table; the button
+// pressed.
+int PageMessageBox(HWND hOwner, const PrinterContext* pContext, UINT uTextId, UINT uTitleId, UINT uType);
 #endif  // _WIN32

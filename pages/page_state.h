@@ -63,11 +63,26 @@ enum : BYTE {
     PAGEREFRESH_MANUAL_FEED = 0x40,   // Advanced page: manual duplex and the standard output tray
 };
 
+// The Device Options panel's function table: up to 15 regular function
+// codes, and room for the 7 service codes appended after them.
+#define DEVICE_FUNCTIONS_MAX 15
+#define DEVICE_FUNCTION_SLOTS 22
+
 struct AdvancedPageState {
     HWND hPage;  // null while the page was never shown
     WORD awPanelKinds[PANEL_TABLE_SIZE];  // the panel kind of each icon button
     WORD wPanelCount;    // icon buttons shown
     WORD wCurrentPanel;  // position of the button whose panel is shown
+    WORD awDeviceFunctions[DEVICE_FUNCTION_SLOTS];  // function codes of the Device Options list
+    WORD wDeviceFunctionCount;     // regular codes in awDeviceFunctions
+    WORD wSelectedFunction;        // index of the function whose group is shown
+    HBRUSH hFaceBrush;             // button-face brush, deleted when the page goes
+    BOOL bHelpOpened;              // this page opened WinHelp
+    BOOL bSecurePrintBusy;         // the secure print check box is being handled
+    BOOL bDestinationChanged;      // the destination was changed on this page
+    BOOL bQualityLaidOut;          // the Print Quality panel moved its controls for model code 2
+    BOOL bDuplexLaidOut;           // the Duplex panel moved its controls for a model without duplex unit
+    BOOL bSyncingOffset;           // the page itself is rewriting the binding offset edit
 };
 
 // The Page Setting panel of the Advanced page.

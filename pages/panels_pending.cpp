@@ -8,6 +8,4 @@ const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPan
                                     NoPanelInit, NoPanelScroll, NoPanelInit, NoPanelMouse};
 }  // namespace
 
-const AdvancedPanelFns g_printQualityPanel = kNotBuilt;
-const AdvancedPanelFns g_duplexPanel = kNotBuilt;
 const AdvancedPanelFns g_deviceOptionsPanel = kNotBuilt;

@@ -6,7 +6,7 @@
 #include "core/util.h"
 #include "ppd/lookups.h"
 #include "settings/job_description.h"
-#include "settings/job_settings.h"
+#include "settings/print_options.h"
 #include "settings/job_settings_internal.h"
 #include "settings/model_table.h"
 
@@ -94,25 +94,6 @@ void DefaultStampFont(LogFontRec* pFont)
         CopyWideBounded(pFont->lfFaceName, u"Arial", 32);
 }
 
-void DefaultHalftone(DevHtInfoRec* pHt)
-{
-    memset(pHt, 0, sizeof(*pHt));
-    pHt->HTFlags = 2;
-    pHt->HTPatternSize = 7;
-    ColorInfoRec* pCi = &pHt->ColorInfo;
-    pCi->Red = {6380, 3350, 0};
-    pCi->Green = {2345, 6075, 0};
-    pCi->Blue = {1410, 932, 0};
-    pCi->Cyan = {2000, 2450, 0};
-    pCi->Magenta = {5210, 2100, 0};
-    pCi->Yellow = {4750, 5100, 0};
-    pCi->AlignmentWhite = {3127, 3290, 0};
-    pCi->RedGamma = pCi->GreenGamma = pCi->BlueGamma = 12500;
-    pCi->MagentaInCyanDye = 585;
-    pCi->YellowInCyanDye = 120;
-    pCi->MagentaInYellowDye = 10000;
-}
-
 void DefaultTrayMap(TrayMapEntry* pMap)
 {
     pMap[0] = {-1, -1};
@@ -148,6 +129,25 @@ void DefaultRenderBlock(JobSettings* pJS)
 }
 
 }  // namespace
+
+void DefaultHalftone(DevHtInfoRec* pHt)
+{
+    memset(pHt, 0, sizeof(*pHt));
+    pHt->HTFlags = 2;
+    pHt->HTPatternSize = 7;
+    ColorInfoRec* pCi = &pHt->ColorInfo;
+    pCi->Red = {6380, 3350, 0};
+    pCi->Green = {2345, 6075, 0};
+    pCi->Blue = {1410, 932, 0};
+    pCi->Cyan = {2000, 2450, 0};
+    pCi->Magenta = {5210, 2100, 0};
+    pCi->Yellow = {4750, 5100, 0};
+    pCi->AlignmentWhite = {3127, 3290, 0};
+    pCi->RedGamma = pCi->GreenGamma = pCi->BlueGamma = 12500;
+    pCi->MagentaInCyanDye = 585;
+    pCi->YellowInCyanDye = 120;
+    pCi->MagentaInYellowDye = 10000;
+}
 
 int16_t BinCodeOfSlot(const char* pszKeyword)
 {

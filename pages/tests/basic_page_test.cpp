@@ -113,60 +113,28 @@ INT_PTR CALLBACK FakeAdvancedProc(HWND, UINT uMsg, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-struct BoxSearch {
-    const wchar_t* pszTitle;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
-{
-    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    wchar_t szTitle[128];
-    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
-        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Waits for a dialog box of this process with the given title (a message
-// box or a dialog the page opens) and returns it.
+// A dialog box of this process with the given title (a message box or a
+// dialog the page opens).
 HWND WaitForBox(const wchar_t* pszTitle)
 {
-    BoxSearch search = {pszTitle, nullptr};
-    for (DWORD dwWaited = 0; dwWaited < kWaitMs && !search.hFound; dwWaited += 20) {
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.hFound)
-            Sleep(20);
-    }
-    return search.hFound;
+    return SheetWaitForBox(pszTitle, kWaitMs);
 }
 
-// The text of a message box (its static text control).
 std::wstring BoxText(HWND hBox)
 {
-    wchar_t sz[512] = L"";
-    GetDlgItemTextW(hBox, 0xFFFF, sz, 512);
+    wchar_t sz[512];
+    SheetBoxText(hBox, sz, 512);
     return sz;
 }
 
 void AnswerBox(HWND hBox, int idButton)
 {
-    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(idButton, BN_CLICKED), 0);
-    SheetWaitGone(hBox, kWaitMs);
+    SheetAnswerBox(hBox, idButton, kWaitMs);
 }
 
-// Lets the sheet's thread handle what the page posted to itself.
 void Settle(HWND hPage)
 {
-    for (int i = 0; i < 3; ++i) {
-        Sleep(30);
-        DWORD_PTR dw = 0;
-        SendMessageTimeoutW(hPage, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &dw);
-    }
+    SheetSettle(hPage);
 }
 
 // A choice whose handler may open a box: set the selection, post the

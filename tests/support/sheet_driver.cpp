@@ -48,6 +48,25 @@ BOOL CALLBACK FindSheet(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+struct BoxSearch {
+    const wchar_t* pszTitle;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
+{
+    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    wchar_t szTitle[128];
+    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
+        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL PressButton(HWND hSheet, int iButton)
 {
     return IsWindow(hSheet) && PostMessageW(hSheet, PSM_PRESSBUTTON, iButton, 0);
@@ -170,6 +189,40 @@ BOOL SheetPressOk(HWND hSheet)
 BOOL SheetPressCancel(HWND hSheet)
 {
     return PressButton(hSheet, PSBTN_CANCEL);
+}
+
+HWND SheetWaitForBox(const wchar_t* pszTitle, DWORD dwTimeoutMs)
+{
+    BoxSearch search = {pszTitle, nullptr};
+    for (DWORD dwStart = GetTickCount(); !search.hFound && GetTickCount() - dwStart < dwTimeoutMs;) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.hFound)
+            Sleep(kPollMs);
+    }
+    return search.hFound;
+}
+
+BOOL SheetBoxText(HWND hBox, wchar_t* pszText, int cchText)
+{
+    if (cchText <= 0)
+        return FALSE;
+    pszText[0] = 0;
+    // The message box's text is its static control 0xFFFF.
+    return GetDlgItemTextW(hBox, 0xFFFF, pszText, cchText) > 0;
+}
+
+void SheetAnswerBox(HWND hBox, int idButton, DWORD dwTimeoutMs)
+{
+    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(idButton, BN_CLICKED), 0);
+    SheetWaitGone(hBox, dwTimeoutMs);
+}
+
+void SheetSettle(HWND hWnd)
+{
+    for (int i = 0; i < 3; ++i) {
+        Sleep(30);
+        Ask(hWnd, WM_NULL, 0, 0, nullptr);
+    }
 }
 
 BOOL SheetCaptureToPng(HWND hWnd, const wchar_t* pszPath)

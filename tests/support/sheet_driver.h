@@ -36,5 +36,15 @@ BOOL SheetTypeText(HWND hEdit, const wchar_t* pszText);
 BOOL SheetPressOk(HWND hSheet);
 BOOL SheetPressCancel(HWND hSheet);
 
+// Waits up to dwTimeoutMs for a visible top-level window of this process
+// with that title (a message box or a dialog a page opens).
+HWND SheetWaitForBox(const wchar_t* pszTitle, DWORD dwTimeoutMs);
+// The text of a message box (its static text control) into pszText.
+BOOL SheetBoxText(HWND hBox, wchar_t* pszText, int cchText);
+// Presses a button of a box (IDOK, IDCANCEL ...) and waits for it to go.
+void SheetAnswerBox(HWND hBox, int idButton, DWORD dwTimeoutMs);
+// Lets a window's thread handle what was posted to it.
+void SheetSettle(HWND hWnd);
+
 // Captures a window as it shows on the screen into a PNG file.
 BOOL SheetCaptureToPng(HWND hWnd, const wchar_t* pszPath);

@@ -1,0 +1,780 @@
+// The Advanced page's frame with its Print Quality and Duplex panels in a
+// real property sheet under Xvfb: a context opened for a test printer, the
+// page driven from a second thread like a user would, and the job settings
+// checked after OK.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <compstui.h>
+#include <prsht.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/module.h"
+#include "core/printer_context.h"
+#include "pages/advanced_link.h"
+#include "pages/pages.h"
+#include "res/dialog_ids.h"
+#include "res/resource.h"
+#include "settings/job_settings.h"
+#include "settings/print_options.h"
+#include "tests/support/sheet_driver.h"
+#include "tests/support/test_printer.h"
+
+namespace {
+
+const wchar_t kDescriptionFile[] = L"fixtures/BASICPG.PPD";
+const wchar_t kModelName[] = L"TARSEN VL-N700K";
+const DWORD kWaitMs = 5000;
+const BYTE kUnitModel = 101;  // has a duplex unit
+const BYTE kPlainModel = 0;   // has none
+
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        InitCommonControls();
+        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
+    }
+    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
+};
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+
+struct ResultLog {
+    int cCalls;
+    LPARAM lPage;
+    LPARAM lResult;
+};
+ResultLog g_result;
+
+LONG_PTR CALLBACK FakeComPropSheet(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2)
+{
+    if (uFunction == CPSFUNC_SET_RESULT) {
+        ++g_result.cCalls;
+        g_result.lPage = lParam1;
+        g_result.lResult = lParam2;
+    }
+    return 1;
+}
+HANDLE const kAdvancedPageHandle = reinterpret_cast<HANDLE>(0x5151);
+
+// --- reading the page ---------------------------------------------------------
+
+std::wstring Text(HWND hPage, int id)
+{
+    wchar_t sz[256] = L"";
+    GetDlgItemTextW(hPage, id, sz, 256);
+    return sz;
+}
+std::wstring ResString(UINT uId)
+{
+    wchar_t sz[512] = L"";
+    LoadStringW(g_hResModule, uId, sz, 512);
+    return sz;
+}
+BOOL Shown(HWND hPage, int id)
+{
+    return IsWindowVisible(GetDlgItem(hPage, id));
+}
+BOOL Enabled(HWND hPage, int id)
+{
+    return IsWindowEnabled(GetDlgItem(hPage, id));
+}
+BOOL Checked(HWND hPage, int id)
+{
+    return IsDlgButtonChecked(hPage, id) == BST_CHECKED;
+}
+RECT Rect(HWND hPage, int id)
+{
+    RECT rc = {};
+    GetWindowRect(GetDlgItem(hPage, id), &rc);
+    MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+BOOL Neutralised(HWND hPage, int id)
+{
+    return Text(hPage, id).find(L"&&&~") != std::wstring::npos;
+}
+
+// --- acting on it ----------------------------------------------------------------
+
+void Click(HWND hPage, int id)
+{
+    ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, id))) << "control " << id;
+    SheetSettle(hPage);
+}
+
+// A click whose handler opens a box: posted, so the caller can answer it.
+void PostClick(HWND hPage, int id)
+{
+    HWND hControl = GetDlgItem(hPage, id);
+    PostMessageW(hControl, BM_CLICK, 0, 0);
+}
+
+void PostTyping(HWND hEdit, const wchar_t* pszText)
+{
+    PostMessageW(hEdit, EM_SETSEL, 0, -1);
+    PostMessageW(hEdit, WM_CHAR, VK_BACK, 1);
+    for (const wchar_t* p = pszText; *p; ++p)
+        PostMessageW(hEdit, WM_CHAR, *p, 1);
+}
+
+// Waits for the box, checks its text and answers it; FALSE when none came.
+BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
+{
+    HWND hBox = SheetWaitForBox(title.c_str(), kWaitMs);
+    EXPECT_NE(nullptr, hBox) << "no box titled " << std::string(title.begin(), title.end());
+    if (!hBox)
+        return FALSE;
+    wchar_t szText[512];
+    SheetBoxText(hBox, szText, 512);
+    EXPECT_EQ(ResString(uTextId), szText);
+    SheetAnswerBox(hBox, idButton, kWaitMs);
+    return TRUE;
+}
+
+struct ScriptRun {
+    const std::function<void(HWND hSheet, HWND hPage)>* pScript;
+    bool bPressOk;
+};
+
+DWORD WINAPI DriveSheet(void* pv)
+{
+    ScriptRun* pRun = static_cast<ScriptRun*>(pv);
+    HWND hSheet = SheetWaitForWindow(kWaitMs);
+    if (!hSheet)
+        return 1;
+    HWND hPage = SheetCurrentPage(hSheet);
+    (*pRun->pScript)(hSheet, hPage);
+    if (IsWindow(hSheet)) {
+        if (pRun->bPressOk)
+            SheetPressOk(hSheet);
+        else
+            SheetPressCancel(hSheet);
+    }
+    return 0;
+}
+
+std::vector<WORD> EmptyPageTemplate()
+{
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
+    DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(words.data());
+    pTemplate->style = WS_CHILD | DS_CONTROL;
+    pTemplate->cx = 100;
+    pTemplate->cy = 50;
+    return words;
+}
+
+INT_PTR CALLBACK EmptyPageProc(HWND, UINT uMsg, WPARAM, LPARAM)
+{
+    return uMsg == WM_INITDIALOG;
+}
+
+std::wstring DriverFilesFolder()
+{
+    wchar_t szDir[MAX_PATH];
+    DWORD cb = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(szDir), sizeof(szDir), &cb))
+        return L"";
+    return std::wstring(szDir) + L"\\3";
+}
+
+class AdvancedPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Advanced page printer", nullptr, FALSE};
+        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
+    }
+    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bInstalled);
+        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
+        ASSERT_NE(nullptr, m_pContext);
+        m_pContext->bPermission = TRUE;
+        m_pContext->bOwnPrintProcessor = TRUE;
+        m_pContext->sheet.pfnComPropSheet = FakeComPropSheet;
+        m_pContext->sheet.ahPages[SHEET_PAGE_ADVANCED] = kAdvancedPageHandle;
+        Priv().bModelCode = kUnitModel;
+        Priv().szDefData[0] = 0;  // no options INI unless a test writes one
+        Priv().bPageRefresh = 0;
+        Job().dm.dmPrintQuality = 600;
+        Job().dm.dmOrientation = DMORIENT_PORTRAIT;
+        Priv().sMultiplePage = 1;
+        g_result = {};
+    }
+    void TearDown() override
+    {
+        if (m_pContext) {
+            FreePageLists(m_pContext);
+            ClosePrinterContext(m_pContext);
+        }
+        m_pContext = nullptr;
+    }
+    void Reopen()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    JobSettings& Job() { return m_pContext->jobSettings; }
+    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
+
+    // Shows the page (and an empty second page with bTwoPages) and runs the
+    // script against it; the sheet is closed with OK (or Cancel).
+    void Run(const std::function<void(HWND hSheet, HWND hPage)>& script, bool bPressOk = true,
+             bool bTwoPages = false)
+    {
+        PROPSHEETPAGEW pages[2] = {};
+        pages[0].dwSize = sizeof(PROPSHEETPAGEW);
+        pages[0].hInstance = g_hResModule;
+        pages[0].pszTemplate = MAKEINTRESOURCEW(IDD_PAGE_ADVANCED);
+        pages[0].pfnDlgProc = AdvancedPageProc;
+        pages[0].lParam = reinterpret_cast<LPARAM>(m_pContext);
+        std::vector<WORD> empty = EmptyPageTemplate();
+        pages[1].dwSize = sizeof(PROPSHEETPAGEW);
+        pages[1].dwFlags = PSP_DLGINDIRECT;
+        pages[1].pResource = reinterpret_cast<LPCDLGTEMPLATEW>(empty.data());
+        pages[1].pfnDlgProc = EmptyPageProc;
+        PROPSHEETHEADERW header = {};
+        header.dwSize = sizeof(header);
+        header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+        header.pszCaption = L"Advanced page test";
+        header.nPages = bTwoPages ? 2 : 1;
+        header.ppsp = pages;
+        ScriptRun run = {&script, bPressOk};
+        HANDLE hThread = CreateThread(nullptr, 0, DriveSheet, &run, 0, nullptr);
+        ASSERT_NE(nullptr, hThread);
+        PropertySheetW(&header);
+        WaitForSingleObject(hThread, INFINITE);
+        DWORD dwExit = 0;
+        GetExitCodeThread(hThread, &dwExit);
+        CloseHandle(hThread);
+        EXPECT_EQ(0u, dwExit) << "no sheet appeared";
+        EXPECT_EQ(nullptr, m_pContext->pages.advanced.hPage) << "the page forgot itself when it went";
+    }
+
+    static TestPrinter s_printer;
+    static BOOL s_bInstalled;
+    PrinterContext* m_pContext = nullptr;
+};
+TestPrinter AdvancedPageTest::s_printer;
+BOOL AdvancedPageTest::s_bInstalled;
+
+const int kButton1 = IDC_ADV_PANEL_BUTTON_FIRST;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The frame
+
+TEST_F(AdvancedPageTest, IconButtonsSwitchPanelsByControlRange)
+{
+    struct Step {
+        int iButton;
+        std::vector<int> shown;    // visible and enabled
+        std::vector<int> hidden;   // hidden and disabled
+    } steps[] = {
+        {0, {IDC_PQ_ZP1200, IDC_PQ_600, IDC_PQ_TONER_OFF, IDC_PQ_IMPROVE_GRAY},
+         {IDC_DUP_DUPLEX, IDC_DUP_TYPE_FIRST, IDC_WMP_USE, IDC_PGS_SCALING_OFF, IDC_DEV_LIST, IDC_DEST_LIST}},
+        {1, {IDC_DUP_DUPLEX, IDC_DUP_MANUAL},
+         {IDC_PQ_ZP1200, IDC_PQ_CAPTION, IDC_WMP_USE, IDC_DEV_LIST, IDC_SEC_ENABLE}},
+        {2, {IDC_WMP_USE, IDC_WMP_LIST}, {IDC_DUP_DUPLEX, IDC_PGS_SCALING_OFF}},
+        {3, {IDC_PGS_SCALING_OFF, IDC_PGS_MIRROR}, {IDC_WMP_USE, IDC_DEV_LIST}},
+        {4, {IDC_DEV_LIST_LABEL, IDC_DEV_LIST}, {IDC_PGS_SCALING_OFF, IDC_DEST_LIST}},
+        {0, {IDC_PQ_600}, {IDC_DEV_LIST}},
+    };
+    Priv().wDuplexFlags = DUPLEX_ON;
+    Run([&](HWND, HWND hPage) {
+        // Five panels without the options INI; the sheet's own buttons stand
+        // in for the page's, Default in About's place.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(Shown(hPage, kButton1 + i)) << i;
+        EXPECT_FALSE(Shown(hPage, kButton1 + 5));
+        EXPECT_EQ(ResString(IDS_PANEL_PRINT_QUALITY) + L"&1", Text(hPage, kButton1));
+        EXPECT_EQ(ResString(IDS_PANEL_DEVICE_OPTIONS) + L"&5", Text(hPage, kButton1 + 4));
+        RECT rcButton = Rect(hPage, kButton1);
+        EXPECT_EQ(rcButton.right - rcButton.left, rcButton.bottom - rcButton.top);
+        for (int id : {IDOK, IDCANCEL, IDC_PAGE_HELP, IDC_PAGE_ABOUT})
+            EXPECT_FALSE(Shown(hPage, id)) << id;
+        RECT rcDefault = Rect(hPage, IDC_PAGE_DEFAULT), rcAbout = Rect(hPage, IDC_PAGE_ABOUT);
+        EXPECT_TRUE(EqualRect(&rcDefault, &rcAbout));
+        EXPECT_TRUE(Neutralised(hPage, IDC_PAGE_ABOUT));
+
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.iButton);
+            Click(hPage, kButton1 + step.iButton);
+            EXPECT_EQ(step.iButton, m_pContext->pages.advanced.wCurrentPanel);
+            for (int id : step.shown) {
+                EXPECT_TRUE(Shown(hPage, id)) << id;
+                EXPECT_TRUE(Enabled(hPage, id)) << id;
+                EXPECT_FALSE(Neutralised(hPage, id)) << id;
+            }
+            for (int id : step.hidden) {
+                EXPECT_FALSE(Shown(hPage, id)) << id;
+                EXPECT_FALSE(Enabled(hPage, id)) << id;
+            }
+        }
+        // Access keys of hidden buttons and labels are neutralised, only theirs.
+        EXPECT_EQ(L"Duple&&&~x", Text(hPage, IDC_DUP_DUPLEX));
+        EXPECT_TRUE(Neutralised(hPage, IDC_DUP_TYPE_FIRST));
+        EXPECT_EQ(L"Z&P 1200", Text(hPage, IDC_PQ_ZP1200));
+        EXPECT_TRUE(Neutralised(hPage, IDC_DEV_LIST_LABEL));
+    });
+    EXPECT_EQ(1, g_result.cCalls);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(kAdvancedPageHandle), g_result.lPage);
+    EXPECT_EQ(CPSUI_OK, g_result.lResult);
+}
+
+TEST_F(AdvancedPageTest, PanelListComesFromTheOptionsIni)
+{
+    const std::wstring folder = DriverFilesFolder();
+    ASSERT_FALSE(folder.empty());
+    struct Case {
+        const char* pszName;
+        const char16_t* pszFileName;  // szDefData
+        const char* pszText;          // the file written under folder\3 (or its parent for "..")
+        bool bInParent;
+        std::vector<WORD> kinds;      // the buttons' panels
+    } cases[] = {
+        {"NUM 3 without key 2", u"ADVT1.INI", "[ICONDLG]\r\nNUM=3\r\n0=1\r\n1=0\r\n", false, {0, 1, 2, 3, 4}},
+        {"six panels", u"ADVT2.INI", "[ICONDLG]\r\nNUM=6\r\n0=5\r\n1=4\r\n2=3\r\n3=2\r\n4=1\r\n5=0\r\n", false,
+         {5, 4, 3, 2, 1, 0}},
+        {"two panels", u"ADVT3.INI", "[ICONDLG]\r\nNUM=2\r\n0=1\r\n1=0\r\n", false, {1, 0}},
+        {"a kind beyond the panels", u"ADVT4.INI", "[ICONDLG]\r\nNUM=2\r\n0=1\r\n1=6\r\n", false, {0, 1, 2, 3, 4}},
+        {"NUM 7", u"ADVT5.INI", "[ICONDLG]\r\nNUM=7\r\n0=0\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n5=0\r\n6=0\r\n", false,
+         {0, 1, 2, 3, 4}},
+        {"no section", u"ADVT6.INI", "[OTHER]\r\nNUM=2\r\n0=1\r\n1=0\r\n", false, {0, 1, 2, 3, 4}},
+        // The name is a file name only: a path is not followed.
+        {"a path as the name", u"..\\ADVT7.INI", "[ICONDLG]\r\nNUM=2\r\n0=1\r\n1=0\r\n", true, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Reopen();
+        std::u16string name(c.pszFileName);
+        std::wstring file(name.begin(), name.end());
+        std::wstring path = c.bInParent ? folder + L"\\..\\" + file.substr(3) : folder + L"\\" + file;
+        HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+        DWORD cb = 0;
+        WriteFile(hFile, c.pszText, DWORD(std::strlen(c.pszText)), &cb, nullptr);
+        CloseHandle(hFile);
+        std::memcpy(Priv().szDefData, c.pszFileName, (name.size() + 1) * sizeof(char16_t));
+
+        Run([&](HWND, HWND hPage) {
+            const AdvancedPageState& adv = m_pContext->pages.advanced;
+            ASSERT_EQ(c.kinds.size(), size_t(adv.wPanelCount));
+            for (size_t i = 0; i < 6; ++i) {
+                EXPECT_EQ(i < c.kinds.size(), bool(Shown(hPage, kButton1 + int(i)))) << i;
+                if (i < c.kinds.size()) {
+                    EXPECT_EQ(c.kinds[i], adv.awPanelKinds[i]) << i;
+                    EXPECT_EQ(ResString(IDS_PANEL_FIRST + c.kinds[i]) + L"&" + std::to_wstring(i + 1),
+                              Text(hPage, kButton1 + int(i)));
+                }
+            }
+            // The first button's panel is the one shown.
+            EXPECT_EQ(int(c.kinds[0]), CurrentPanelKind(&m_pContext->pages));
+        });
+        DeleteFileW(path.c_str());
+    }
+}
+
+TEST_F(AdvancedPageTest, CaptionWindowNamesThePanelUnderThePointer)
+{
+    Run([&](HWND, HWND hPage) {
+        HWND hButton = GetDlgItem(hPage, kButton1 + 1);
+        PostMessageW(hButton, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+        Sleep(100);
+        SheetSettle(hPage);
+        EXPECT_FALSE(Shown(hPage, IDC_ADV_CAPTION_WINDOW)) << "shown before the pointer rested 300 ms";
+        Sleep(400);
+        SheetSettle(hPage);
+        ASSERT_TRUE(Shown(hPage, IDC_ADV_CAPTION_WINDOW));
+        EXPECT_EQ(ResString(IDS_PANEL_DUPLEX) + L" (&2) ", Text(hPage, IDC_ADV_CAPTION_WINDOW));
+        RECT rcCaption = Rect(hPage, IDC_ADV_CAPTION_WINDOW), rcButton = Rect(hPage, kButton1 + 1);
+        EXPECT_EQ(rcButton.left, rcCaption.left);
+        EXPECT_EQ(rcButton.bottom + 5, rcCaption.top);
+        EXPECT_GT(rcCaption.right - rcCaption.left, 20);
+        // The pointer on the page itself takes it away.
+        PostMessageW(hPage, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+        SheetSettle(hPage);
+        EXPECT_FALSE(Shown(hPage, IDC_ADV_CAPTION_WINDOW));
+    });
+}
+
+TEST_F(AdvancedPageTest, SetActiveActsOnTheRefreshRequests)
+{
+    Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 1;
+    Priv().wMemoryMB = 96;
+    Run(
+        [&](HWND hSheet, HWND hPage) {
+            ASSERT_TRUE(SheetSelectPage(hSheet, 1));
+            SheetSettle(hSheet);
+            // Set while the page is away, as the Accessories and Basic pages do.
+            Priv().bPageRefresh = PAGEREFRESH_MEMORY | PAGEREFRESH_DUPLEX | PAGEREFRESH_MANUAL_FEED;
+            Priv().sDestination = 2;
+            Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 3;
+            ASSERT_TRUE(SheetSelectPage(hSheet, 0));
+            SheetSettle(hSheet);
+            EXPECT_EQ(L"96", Text(hPage, IDC_PROTECT_MEMORY));
+            EXPECT_EQ(PAGEREFRESH_MANUAL_FEED, Priv().bPageRefresh);
+            EXPECT_TRUE(Checked(hPage, IDC_DUP_TYPE_FIRST + 3));
+            // The manual-feed request: standard tray and manual duplex.
+            EXPECT_EQ(DEST_STANDARD_TRAY, Priv().sDestination);
+            EXPECT_EQ(DUPLEX_ON | 3, Priv().wDuplexFlags);
+            EXPECT_TRUE(Checked(hPage, IDC_DUP_MANUAL));
+            Click(hPage, kButton1 + 1);
+            EXPECT_FALSE(Enabled(hPage, IDC_DUP_UNIT));
+            EXPECT_TRUE(Enabled(hPage, IDC_DUP_MANUAL));
+        },
+        true, true);
+}
+
+TEST_F(AdvancedPageTest, RefreshRequestOfTheBasicPageRereadsTheShownPanel)
+{
+    Run([&](HWND, HWND hPage) {
+        Job().dm.dmPrintQuality = 300;
+        DWORD_PTR dw = 0;
+        SendMessageTimeoutW(hPage, ADVM_REFRESH_PANEL, PANEL_DUPLEX, 0, SMTO_NORMAL, kWaitMs, &dw);
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_600)) << "a panel not shown is left alone";
+        SendMessageTimeoutW(hPage, ADVM_REFRESH_PANEL, PANEL_PRINT_QUALITY, 0, SMTO_NORMAL, kWaitMs, &dw);
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_300));
+        EXPECT_EQ(L"300 dpi", Text(hPage, IDC_PQ_CAPTION));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Print Quality
+
+TEST_F(AdvancedPageTest, PrintQualityEditsTheRecordAndOkReportsIt)
+{
+    Priv().sTonerSave = 0;
+    Priv().bGrayText = 0;
+    Priv().wHalftoneSet = 0;
+    Run([&](HWND, HWND hPage) {
+        EXPECT_EQ(L"600 dpi", Text(hPage, IDC_PQ_CAPTION));
+        EXPECT_FALSE(Enabled(hPage, IDC_PQ_HALFTONE_SETTING));
+        Click(hPage, IDC_PQ_300);
+        EXPECT_EQ(L"300 dpi", Text(hPage, IDC_PQ_CAPTION));
+        Click(hPage, IDC_PQ_TONER_ON);
+        Click(hPage, IDC_PQ_IMPROVE_GRAY);
+        Click(hPage, IDC_PQ_SYSTEM_HALFTONE);
+        EXPECT_TRUE(Enabled(hPage, IDC_PQ_HALFTONE_SETTING));
+        // ZP 1200 prints without toner save.
+        Click(hPage, IDC_PQ_ZP1200);
+        EXPECT_EQ(L"ZP 1200", Text(hPage, IDC_PQ_CAPTION));
+        EXPECT_FALSE(Enabled(hPage, IDC_PQ_TONER_ON));
+        Click(hPage, IDC_PQ_300);
+        EXPECT_TRUE(Enabled(hPage, IDC_PQ_TONER_ON));
+    });
+    EXPECT_EQ(300, Job().dm.dmPrintQuality);
+    EXPECT_EQ(1, Priv().sTonerSave);
+    EXPECT_EQ(GRAYTEXT_IMPROVE, Priv().bGrayText);
+    EXPECT_EQ(1, Priv().wHalftoneSet);
+    EXPECT_EQ(1, g_result.cCalls);
+}
+
+TEST_F(AdvancedPageTest, HalftoneSettingWithoutTheHalftoneUiChangesNothing)
+{
+    // Wine has no htui.dll: the adjustment counts as cancelled.
+    Priv().wHalftoneSet = 1;
+    Priv().devHalftone.ColorInfo.RedGamma = 11111;
+    const DevHtInfoRec before = Priv().devHalftone;
+    Run([&](HWND, HWND hPage) {
+        ASSERT_TRUE(Enabled(hPage, IDC_PQ_HALFTONE_SETTING));
+        Click(hPage, IDC_PQ_HALFTONE_SETTING);
+    });
+    EXPECT_EQ(0, std::memcmp(&before, &Priv().devHalftone, sizeof(before)));
+}
+
+TEST_F(AdvancedPageTest, ModelCode2NeverOffersZp1200)
+{
+    RECT rc600Template = {};
+    Run([&](HWND, HWND hPage) { rc600Template = Rect(hPage, IDC_PQ_600); });
+    Reopen();
+    Priv().bModelCode = 2;
+    Job().dm.dmPrintQuality = 1200;
+    Run([&](HWND, HWND hPage) {
+        EXPECT_FALSE(Shown(hPage, IDC_PQ_ZP1200));
+        EXPECT_FALSE(Enabled(hPage, IDC_PQ_ZP1200));
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_600));
+        EXPECT_EQ(L"600 dpi", Text(hPage, IDC_PQ_CAPTION));
+        EXPECT_LT(Rect(hPage, IDC_PQ_600).top, rc600Template.top);
+        // Toner save is offered whatever the resolution; switching panels
+        // back keeps ZP 1200 away.
+        EXPECT_TRUE(Enabled(hPage, IDC_PQ_TONER_ON));
+        Click(hPage, kButton1 + 1);
+        Click(hPage, kButton1);
+        EXPECT_FALSE(Shown(hPage, IDC_PQ_ZP1200));
+    });
+    EXPECT_EQ(600, Job().dm.dmPrintQuality);
+}
+
+TEST_F(AdvancedPageTest, Zp1200AndTheDuplexUnitExcludeEachOther)
+{
+    const std::wstring kZpTitle = ResString(IDS_ZP1200_SETTING_TITLE);
+    const std::wstring kDuplexTitle = ResString(IDS_DUPLEX_SETTING_TITLE);
+    for (int idAnswer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(idAnswer == IDOK ? "OK" : "Cancel");
+        // From the Print Quality panel.
+        Reopen();
+        Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 2;
+        Run([&](HWND, HWND hPage) {
+            PostClick(hPage, IDC_PQ_ZP1200);
+            ASSERT_TRUE(Answer(kZpTitle, IDS_ZP1200_DUPLEX_TEXT, idAnswer));
+            SheetSettle(hPage);
+            EXPECT_EQ(idAnswer == IDOK, bool(Checked(hPage, IDC_PQ_ZP1200)));
+            EXPECT_EQ(idAnswer != IDOK, bool(Checked(hPage, IDC_PQ_600)));
+            EXPECT_EQ(idAnswer != IDOK, bool(Checked(hPage, IDC_DUP_DUPLEX)));
+            EXPECT_EQ(idAnswer == IDOK, bool(Checked(hPage, IDC_DUP_MANUAL)));
+        });
+        EXPECT_EQ(idAnswer == IDOK ? 1200 : 600, Job().dm.dmPrintQuality);
+        EXPECT_EQ(idAnswer == IDOK ? 2 : (DUPLEX_ON | DUPLEX_UNIT | 2), Priv().wDuplexFlags);
+        EXPECT_EQ(idAnswer == IDOK ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL, Job().dm.dmDuplex);
+
+        // From the Duplex panel: "Duple&x" with the unit chosen at ZP 1200.
+        Reopen();
+        Job().dm.dmPrintQuality = 1200;
+        Priv().wDuplexFlags = DUPLEX_UNIT;
+        Run([&](HWND, HWND hPage) {
+            Click(hPage, kButton1 + 1);
+            PostClick(hPage, IDC_DUP_DUPLEX);
+            ASSERT_TRUE(Answer(kDuplexTitle, IDS_DUPLEX_ZP1200_TEXT, idAnswer));
+            SheetSettle(hPage);
+            EXPECT_EQ(idAnswer == IDOK, bool(Checked(hPage, IDC_DUP_DUPLEX)));
+            EXPECT_EQ(idAnswer == IDOK, bool(Checked(hPage, IDC_DUP_UNIT)));
+            EXPECT_EQ(idAnswer == IDOK, bool(Checked(hPage, IDC_PQ_600)));
+            if (idAnswer == IDOK) {
+                EXPECT_EQ(L"600 dpi", Text(hPage, IDC_PQ_CAPTION));
+            }
+        });
+        EXPECT_EQ(idAnswer == IDOK ? 600 : 1200, Job().dm.dmPrintQuality);
+        EXPECT_EQ(idAnswer == IDOK ? (DUPLEX_ON | DUPLEX_UNIT) : 0, Priv().wDuplexFlags);
+
+        // "Us&e Duplex Unit" while manual duplex prints at ZP 1200.
+        Reopen();
+        Job().dm.dmPrintQuality = 1200;
+        Priv().wDuplexFlags = DUPLEX_ON;
+        Run([&](HWND, HWND hPage) {
+            Click(hPage, kButton1 + 1);
+            PostClick(hPage, IDC_DUP_UNIT);
+            ASSERT_TRUE(Answer(kDuplexTitle, IDS_DUPLEX_ZP1200_TEXT, idAnswer));
+            SheetSettle(hPage);
+            EXPECT_EQ(idAnswer == IDOK, bool(Checked(hPage, IDC_DUP_UNIT)));
+            EXPECT_EQ(idAnswer != IDOK, bool(Checked(hPage, IDC_DUP_MANUAL)));
+        });
+        EXPECT_EQ(idAnswer == IDOK ? 600 : 1200, Job().dm.dmPrintQuality);
+        EXPECT_EQ(idAnswer == IDOK ? (DUPLEX_ON | DUPLEX_UNIT) : DUPLEX_ON, Priv().wDuplexFlags);
+    }
+}
+
+TEST_F(AdvancedPageTest, PrintQualityDefaultTakesTheDescriptionsDefaults)
+{
+    Job().dm.dmPrintQuality = 300;
+    Priv().sTonerSave = 1;
+    Priv().bGrayText = 0;
+    Priv().wHalftoneSet = 1;
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, IDC_PAGE_DEFAULT);
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_600));
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_TONER_OFF));
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_IMPROVE_GRAY));
+        EXPECT_TRUE(Checked(hPage, IDC_PQ_PRINTER_HALFTONE));
+    });
+    // The fixture: 600 dpi, toner save off, improved gray printing on.
+    EXPECT_EQ(600, Job().dm.dmPrintQuality);
+    EXPECT_EQ(0, Priv().sTonerSave);
+    EXPECT_EQ(GRAYTEXT_IMPROVE, Priv().bGrayText);
+    EXPECT_EQ(0, Priv().wHalftoneSet);
+}
+
+// ---------------------------------------------------------------------------
+// Duplex
+
+TEST_F(AdvancedPageTest, DuplexNeedsTheUnitOrTheFamilyPrintProcessor)
+{
+    struct Case {
+        const char* pszName;
+        BYTE bModelCode;
+        WORD wInstalled;
+        BOOL bOwn;
+        int16_t sPaper;
+        BOOL bDuplexEnabled;
+        WORD wFlagsAfter;  // from DUPLEX_ON | DUPLEX_UNIT | 1
+        int16_t sDmDuplex;
+    } cases[] = {
+        {"no unit, other print processor", kPlainModel, 0, FALSE, DMPAPER_LETTER, FALSE, 1, DMDUP_SIMPLEX},
+        {"no unit, family print processor", kPlainModel, 0, TRUE, DMPAPER_LETTER, TRUE, DUPLEX_ON | 1,
+         DMDUP_VERTICAL},
+        {"installed unit, other print processor", kPlainModel, INSTALLED_DUPLEX_UNIT, FALSE, DMPAPER_LETTER, TRUE,
+         DUPLEX_ON | DUPLEX_UNIT | 1, DMDUP_VERTICAL},
+        {"unit model, user-defined paper", kUnitModel, 0, TRUE, DMPAPER_USER, TRUE, DUPLEX_ON | 1, DMDUP_VERTICAL},
+        {"unit model, user-defined paper, other print processor", kUnitModel, 0, FALSE, DMPAPER_USER, FALSE, 1,
+         DMDUP_SIMPLEX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Reopen();
+        Priv().bModelCode = c.bModelCode;
+        Priv().wInstalledOptions = c.wInstalled;
+        m_pContext->bOwnPrintProcessor = c.bOwn;
+        Job().dm.dmPaperSize = c.sPaper;
+        Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 1;
+        Job().dm.dmDuplex = DMDUP_HORIZONTAL;
+        Run([&](HWND, HWND hPage) {
+            Click(hPage, kButton1 + 1);
+            EXPECT_EQ(c.bDuplexEnabled, Enabled(hPage, IDC_DUP_DUPLEX));
+            EXPECT_EQ(c.bDuplexEnabled, Enabled(hPage, IDC_PAGE_DEFAULT));
+            BOOL bUnitModel = c.bModelCode == kUnitModel;
+            EXPECT_EQ(bUnitModel, Shown(hPage, IDC_DUP_UNIT));
+            EXPECT_EQ(bUnitModel, Shown(hPage, IDC_DUP_MANUAL));
+            if (!bUnitModel) {
+                EXPECT_EQ(L"Ma&nual Duplex", Text(hPage, IDC_DUP_DUPLEX));
+            }
+        });
+        EXPECT_EQ(c.wFlagsAfter, Priv().wDuplexFlags);
+        EXPECT_EQ(c.sDmDuplex, Job().dm.dmDuplex);
+    }
+}
+
+TEST_F(AdvancedPageTest, DuplexTypesFollowTheLieOfThePrintedSheet)
+{
+    struct Case {
+        int16_t sOrientation;
+        int16_t sMultiplePage;
+        int iType;
+        int16_t sDmDuplex;
+        UINT uFirstCaption;  // of 263
+    } cases[] = {
+        {DMORIENT_PORTRAIT, 1, 0, DMDUP_VERTICAL, IDS_FLIP_LEFT_EDGE},
+        {DMORIENT_PORTRAIT, 1, 2, DMDUP_HORIZONTAL, IDS_FLIP_LEFT_EDGE},
+        {DMORIENT_PORTRAIT, 1, 4, DMDUP_VERTICAL, IDS_FLIP_LEFT_EDGE},
+        {DMORIENT_LANDSCAPE, 1, 4, DMDUP_HORIZONTAL, IDS_FLIP_TOP_EDGE},
+        {DMORIENT_PORTRAIT, 2, 5, DMDUP_HORIZONTAL, IDS_FLIP_TOP_EDGE},
+        {DMORIENT_LANDSCAPE, 2, 5, DMDUP_VERTICAL, IDS_FLIP_LEFT_EDGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << c.sOrientation << ", " << c.sMultiplePage
+                                          << " up, type " << c.iType);
+        Reopen();
+        Job().dm.dmOrientation = c.sOrientation;
+        Priv().sMultiplePage = c.sMultiplePage;
+        Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | (c.iType == 1 ? 0 : 1);
+        Run([&](HWND, HWND hPage) {
+            Click(hPage, kButton1 + 1);
+            EXPECT_EQ(ResString(c.uFirstCaption), Text(hPage, IDC_DUP_TYPE_FIRST));
+            EXPECT_EQ(ResString(IDS_FLIP_TOP_NO_REVERSE), Text(hPage, IDC_DUP_TYPE_FIRST + 4));
+            Click(hPage, IDC_DUP_TYPE_FIRST + c.iType);
+        });
+        EXPECT_EQ(DUPLEX_ON | DUPLEX_UNIT | c.iType, Priv().wDuplexFlags);
+        EXPECT_EQ(c.sDmDuplex, Job().dm.dmDuplex);
+        EXPECT_EQ(Priv().wDuplexFlags, Priv().renderBlock.wDuplex) << "Apply copies the flags into the render block";
+    }
+}
+
+TEST_F(AdvancedPageTest, BindingOffsetIsCheckedInItsUnit)
+{
+    const std::wstring kTitle = L"Binding Offset";
+    Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT;
+    Priv().bBindingFlags = BINDING_OFFSET_ON;
+    Priv().sBindingOffset = 0;
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kButton1 + 1);
+        EXPECT_EQ(L"0.0", Text(hPage, IDC_DUP_RANGE_MIN));
+        EXPECT_EQ(L"203.2", Text(hPage, IDC_DUP_RANGE_MAX));
+        HWND hEdit = GetDlgItem(hPage, IDC_DUP_OFFSET);
+        ASSERT_TRUE(Enabled(hPage, IDC_DUP_OFFSET));
+        PostTyping(hEdit, L"203.3");
+        ASSERT_TRUE(Answer(kTitle, IDS_VALUE_OUT_OF_RANGE, IDOK));
+        SheetSettle(hPage);
+        EXPECT_EQ(2030, Priv().sBindingOffset) << "the last valid text typed";
+        EXPECT_EQ(L"203.0", Text(hPage, IDC_DUP_OFFSET));
+        ASSERT_TRUE(SheetTypeText(hEdit, L"203.2"));
+        EXPECT_EQ(2032, Priv().sBindingOffset);
+        Click(hPage, IDC_DUP_INCH);
+        EXPECT_EQ(L"8.0", Text(hPage, IDC_DUP_OFFSET));
+        EXPECT_EQ(L"8.0", Text(hPage, IDC_DUP_RANGE_MAX));
+        // An invalid text keeps the unit.
+        ASSERT_TRUE(SheetTypeText(hEdit, L""));
+        PostClick(hPage, IDC_DUP_MM);
+        ASSERT_TRUE(Answer(kTitle, IDS_VALUE_OUT_OF_RANGE, IDOK));
+        SheetSettle(hPage);
+        EXPECT_TRUE(Checked(hPage, IDC_DUP_INCH));
+        EXPECT_FALSE(Checked(hPage, IDC_DUP_MM));
+        ASSERT_TRUE(SheetTypeText(hEdit, L"2.75"));
+    });
+    EXPECT_EQ(699, Priv().sBindingOffset);
+    EXPECT_EQ(BINDING_OFFSET_ON | BINDING_IN_INCHES, Priv().bBindingFlags);
+
+    // Stored values: shown in inches; beyond the range they start at 0; with
+    // binding offset off Apply stores 0.
+    struct Case {
+        BYTE bFlags;
+        int16_t sStored;
+        const wchar_t* pszShown;
+        int16_t sAfterOk;
+    } cases[] = {
+        {BINDING_OFFSET_ON | BINDING_IN_INCHES, 699, L"2.75", 699},
+        {BINDING_OFFSET_ON | BINDING_IN_INCHES, 700, L"2.76", 700},
+        {BINDING_OFFSET_ON, 2033, L"0.0", 0},
+        {BINDING_OFFSET_ON, -5, L"0.0", 0},
+        {0, 500, L"50.0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sStored);
+        Reopen();
+        Priv().wDuplexFlags = DUPLEX_ON;
+        Priv().bBindingFlags = c.bFlags;
+        Priv().sBindingOffset = c.sStored;
+        Run([&](HWND, HWND hPage) {
+            EXPECT_EQ(c.pszShown, Text(hPage, IDC_DUP_OFFSET));
+            EXPECT_EQ(bool(c.bFlags & BINDING_OFFSET_ON), bool(Checked(hPage, IDC_DUP_BINDING)));
+        });
+        EXPECT_EQ(c.sAfterOk, Priv().sBindingOffset);
+    }
+}
+
+TEST_F(AdvancedPageTest, DuplexDefaultKeepsOnlyTheForeignBits)
+{
+    Priv().wDuplexFlags = 0xFC00 | DUPLEX_ON | 3;
+    Priv().bBindingFlags = BINDING_OFFSET_ON | BINDING_IN_INCHES;
+    Priv().sBindingOffset = 300;
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kButton1 + 1);
+        Click(hPage, IDC_PAGE_DEFAULT);
+        EXPECT_FALSE(Checked(hPage, IDC_DUP_DUPLEX));
+        EXPECT_TRUE(Checked(hPage, IDC_DUP_TYPE_FIRST));
+        EXPECT_FALSE(Enabled(hPage, IDC_DUP_TYPE_FIRST));
+        EXPECT_FALSE(Checked(hPage, IDC_DUP_BINDING));
+    });
+    EXPECT_EQ(0xFC00 | DUPLEX_UNIT, Priv().wDuplexFlags);
+    EXPECT_EQ(BINDING_IN_INCHES, Priv().bBindingFlags);
+    EXPECT_EQ(0, Priv().sBindingOffset);
+    EXPECT_EQ(DMDUP_SIMPLEX, Job().dm.dmDuplex);
+}
+
+TEST_F(AdvancedPageTest, WithoutPermissionNothingCanBeChanged)
+{
+    m_pContext->bPermission = FALSE;
+    Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT;
+    Priv().bBindingFlags = BINDING_OFFSET_ON;
+    Run([&](HWND, HWND hPage) {
+        for (int id = IDC_PQ_FRAME; id <= IDC_PQ_HALFTONE_SETTING; ++id)
+            if (GetDlgItem(hPage, id) && id != IDC_PQ_CAPTION) {
+                EXPECT_FALSE(Enabled(hPage, id)) << id;
+            }
+        EXPECT_FALSE(Enabled(hPage, IDC_PAGE_DEFAULT));
+        Click(hPage, kButton1 + 1);
+        for (int id = IDC_DUP_FRAME; id <= IDC_DUP_RANGE_CLOSE; ++id)
+            if (GetDlgItem(hPage, id)) {
+                EXPECT_FALSE(Enabled(hPage, id)) << id;
+            }
+        EXPECT_FALSE(Enabled(hPage, IDC_PAGE_DEFAULT));
+    });
+}
