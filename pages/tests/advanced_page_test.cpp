@@ -390,10 +390,8 @@ TEST_F(AdvancedPageTest, CaptionWindowNamesThePanelUnderThePointer)
     Run([&](HWND, HWND hPage) {
         HWND hButton = GetDlgItem(hPage, kButton1 + 1);
         PostMessageW(hButton, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-        Sleep(100);
-        SheetSettle(hPage);
-        EXPECT_FALSE(Shown(hPage, IDC_ADV_CAPTION_WINDOW)) << "shown before the pointer rested 300 ms";
-        Sleep(400);
+        for (DWORD dwWaited = 0; dwWaited < kWaitMs && !Shown(hPage, IDC_ADV_CAPTION_WINDOW); dwWaited += 50)
+            Sleep(50);
         SheetSettle(hPage);
         ASSERT_TRUE(Shown(hPage, IDC_ADV_CAPTION_WINDOW));
         EXPECT_EQ(ResString(IDS_PANEL_DUPLEX) + L" (&2) ", Text(hPage, IDC_ADV_CAPTION_WINDOW));

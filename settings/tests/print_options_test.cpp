@@ -59,7 +59,8 @@ TEST(DuplexBinding, OffsetIsShownInTheUnitsPrecision)
     EXPECT_EQ(u"69.9", Format(699, FALSE));
     EXPECT_EQ(u"0.0", Format(0, FALSE));
     EXPECT_EQ(u"0.0", Format(0, TRUE));
-    EXPECT_EQ(u"0.1", Format(254, TRUE));  // ten hundredths: one decimal
+    EXPECT_EQ(u"1.0", Format(254, TRUE));
+    EXPECT_EQ(u"0.1", Format(25, TRUE));  // ten hundredths: one decimal
     EXPECT_EQ(u"0.04", Format(10, TRUE));
     EXPECT_EQ(u"-1.5", Format(-15, FALSE));
     EXPECT_EQ(u"-0.06", Format(-15, TRUE));
@@ -104,8 +105,9 @@ TEST(DuplexBinding, TypedOffsetsParseInTheUnitsSteps)
         std::u16string text(c.psz);
         BOOL bValid = ParseBindingOffset(c.psz, text.size() + 1, c.bInches, &iSteps);
         EXPECT_EQ(c.bValid, bValid) << std::string(text.begin(), text.end());
-        if (c.bValid && bValid)
+        if (c.bValid && bValid) {
             EXPECT_EQ(c.iSteps, iSteps) << std::string(text.begin(), text.end());
+        }
     }
     // The text ends at the buffer's end even without a terminator.
     const char16_t szUnterminated[3] = {u'4', u'.', u'5'};
