@@ -147,6 +147,35 @@ std::wstring FileNamePart(const wchar_t* pszTitle)
     return name;
 }
 
+// The Advanced page once per panel, switched by its icon buttons:
+// "<page>-<button>-<panel>" ("sheet-2-advanced-1-print-quality").
+void SavePanels(ShotRun* pRun, HWND hSheet, const std::wstring& pageName)
+{
+    HWND hPage = SheetCurrentPage(hSheet);
+    for (int i = 0; i <= IDC_ADV_PANEL_BUTTON_LAST - IDC_ADV_PANEL_BUTTON_FIRST; ++i) {
+        HWND hButton = hPage ? GetDlgItem(hPage, IDC_ADV_PANEL_BUTTON_FIRST + i) : nullptr;
+        if (!hButton || !IsWindowVisible(hButton))
+            continue;
+        // The button's caption is the panel's name and its access key ("&1").
+        wchar_t szCaption[64] = {};
+        GetWindowTextW(hButton, szCaption, 64);
+        if (wchar_t* pKey = std::wcsrchr(szCaption, L'&'))
+            *pKey = 0;
+        const wchar_t* pszName = szCaption;
+        while (*pszName == L' ')
+            ++pszName;
+        if (!SheetClickButton(hButton)) {
+            ++pRun->cFailed;
+            std::fwprintf(stderr, L"drvhost: panel button %d did not answer\n", i + 1);
+            continue;
+        }
+        Sleep(kPaintMs);
+        Save(pRun, hSheet, pageName + L"-" + std::to_wstring(i + 1) + L"-" + FileNamePart(pszName));
+    }
+    if (HWND hFirst = hPage ? GetDlgItem(hPage, IDC_ADV_PANEL_BUTTON_FIRST) : nullptr)
+        SheetClickButton(hFirst);
+}
+
 DWORD WINAPI TakeShots(void* pv)
 {
     ShotRun* pRun = static_cast<ShotRun*>(pv);
@@ -162,7 +191,9 @@ DWORD WINAPI TakeShots(void* pv)
         SheetPageTitle(hSheet, i, szTitle, 64);
         SheetSelectPage(hSheet, i);
         Sleep(kPaintMs);
-        Save(pRun, hSheet, L"sheet-" + std::to_wstring(i + 1) + L"-" + FileNamePart(szTitle));
+        std::wstring name = L"sheet-" + std::to_wstring(i + 1) + L"-" + FileNamePart(szTitle);
+        Save(pRun, hSheet, name);
+        SavePanels(pRun, hSheet, name);
     }
     // The About box, as the Basic page's button opens it. The click is
     // posted: the box runs modally on the sheet's thread.
