@@ -616,15 +616,6 @@ void OnCollate(HWND hDlg, PrinterContext* pContext)
 
 // --- layout of the page ------------------------------------------------------
 
-RECT ControlRect(HWND hDlg, int id)
-{
-    RECT rc = {0, 0, 0, 0};
-    HWND h = Item(hDlg, id);
-    if (h && GetWindowRect(h, &rc))
-        MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
 void LayOutPage(HWND hDlg, PrinterContext* pContext)
 {
     SetWindowPos(Item(hDlg, IDC_BASIC_COPIES_PICTURE), nullptr, 0, 0, kCopiesPictureWidth, kCopiesPictureHeight,
@@ -636,9 +627,9 @@ void LayOutPage(HWND hDlg, PrinterContext* pContext)
     PictureGeometry geometry;
     ReadPictureGeometry(pContext->sheet.pModelData, pContext->sheet.cbModelData, &geometry);
     if (geometry.bHasSize) {
-        RECT rcSeparator = ControlRect(hDlg, IDC_BASIC_SEPARATOR);
-        RECT rcLayout = ControlRect(hDlg, IDC_BASIC_LAYOUT_PICTURE);
-        RECT rcBottom = ControlRect(hDlg, IDC_BASIC_BOTTOM_SEPARATOR);
+        RECT rcSeparator = ItemRect(hDlg, IDC_BASIC_SEPARATOR);
+        RECT rcLayout = ItemRect(hDlg, IDC_BASIC_LAYOUT_PICTURE);
+        RECT rcBottom = ItemRect(hDlg, IDC_BASIC_BOTTOM_SEPARATOR);
         int x = (rcSeparator.left - geometry.cx) / 2;
         int y = rcLayout.bottom + (rcBottom.top - rcLayout.bottom - geometry.cy) / 2;
         SetWindowPos(Item(hDlg, IDC_BASIC_PRINTER_PICTURE), nullptr, x, y, geometry.cx, geometry.cy,
@@ -646,7 +637,7 @@ void LayOutPage(HWND hDlg, PrinterContext* pContext)
     }
 
     // The sheet has its own OK, Cancel and Help; Default takes Help's place.
-    RECT rcHelp = ControlRect(hDlg, IDC_PAGE_HELP);
+    RECT rcHelp = ItemRect(hDlg, IDC_PAGE_HELP);
     HWND hDefault = Item(hDlg, IDC_PAGE_DEFAULT);
     SetWindowPos(hDefault, nullptr, rcHelp.left, rcHelp.top, rcHelp.right - rcHelp.left, rcHelp.bottom - rcHelp.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -667,7 +658,7 @@ void TakeSpinOffTabOrder(HWND hDlg)
     if (!(lStyle & WS_TABSTOP))
         return;
     SetWindowLongPtrW(hSpin, GWL_STYLE, lStyle & ~LONG_PTR(WS_TABSTOP));
-    RECT rc = ControlRect(hDlg, IDC_BASIC_COPIES_SPIN);
+    RECT rc = ItemRect(hDlg, IDC_BASIC_COPIES_SPIN);
     InflateRect(&rc, 2, 2);
     InvalidateRect(hDlg, &rc, TRUE);
 }
@@ -1114,7 +1105,7 @@ void OnMouse(HWND hDlg, UINT uMsg, LPARAM lParam)
         {IDC_BASIC_PRINTER_PICTURE, BASICM_PRINTER_CLICK, BASICM_PRINTER_HOVER},
     };
     for (const auto& picture : s_pictures) {
-        RECT rc = ControlRect(hDlg, picture.id);
+        RECT rc = ItemRect(hDlg, picture.id);
         if (!PtInRect(&rc, pt))
             continue;
         POINT ptPicture = {pt.x - rc.left, pt.y - rc.top};
