@@ -106,10 +106,11 @@ BOOL CALLBACK FindOwnedDialog(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
-HWND WaitForOwnedDialog(HWND hSheet)
+// A dialog owned by hOwner (the sheet, or a dialog a page opened).
+HWND WaitForOwnedDialog(HWND hOwner)
 {
     for (DWORD dwWaited = 0; dwWaited < kWaitMs; dwWaited += 50) {
-        DialogSearch search = {hSheet, nullptr};
+        DialogSearch search = {hOwner, nullptr};
         EnumWindows(FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
         if (search.hFound)
             return search.hFound;
@@ -122,6 +123,7 @@ struct ShotRun {
     std::wstring dir;
     int cSaved;
     int cFailed;
+    BOOL bWatermark;  // the second sheet: only the watermark dialog
 };
 
 void Save(ShotRun* pRun, HWND hWnd, const std::wstring& name)
@@ -176,6 +178,147 @@ void SavePanels(ShotRun* pRun, HWND hSheet, const std::wstring& pageName)
         SheetClickButton(hFirst);
 }
 
+// A small picture for the bitmap watermark: 48 x 24 pixels at 24 bits, a
+// dark frame around a light diagonal band.
+BOOL WriteSampleBitmap(std::wstring* pPath)
+{
+    const LONG cx = 48, cy = 24;
+    const DWORD cbRow = (cx * 3 + 3) & ~3u;
+    const DWORD cbPixels = cbRow * cy, cbOffset = 14 + 40;
+    std::vector<BYTE> file(cbOffset + cbPixels, 0);
+    auto put = [&](size_t at, DWORD dw, int cb) {
+        for (int i = 0; i < cb; ++i)
+            file[at + i] = BYTE(dw >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, DWORD(file.size()), 4);
+    put(10, cbOffset, 4);
+    put(14, 40, 4);
+    put(18, DWORD(cx), 4);
+    put(22, DWORD(cy), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (LONG y = 0; y < cy; ++y) {
+        for (LONG x = 0; x < cx; ++x) {
+            const bool bFrame = x < 2 || y < 2 || x >= cx - 2 || y >= cy - 2;
+            const bool bBand = (x / 2 + y) % 12 < 4;
+            const BYTE b = bFrame ? 0x20 : bBand ? 0x60 : 0xE0;
+            BYTE* p = &file[cbOffset + y * cbRow + x * 3];
+            p[0] = p[1] = p[2] = b;
+        }
+    }
+    wchar_t szTemp[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, szTemp))
+        return FALSE;
+    *pPath = std::wstring(szTemp) + L"drvhost-stamp.bmp";
+    HANDLE h = CreateFileW(pPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD cbWritten = 0;
+    const BOOL bOk = WriteFile(h, file.data(), DWORD(file.size()), &cbWritten, nullptr) && cbWritten == file.size();
+    CloseHandle(h);
+    return bOk;
+}
+
+BOOL CALLBACK FindFileNameEdit(HWND hWnd, LPARAM lParam)
+{
+    wchar_t szClass[16];
+    if (IsWindowVisible(hWnd) && GetClassNameW(hWnd, szClass, 16) && _wcsicmp(szClass, L"Edit") == 0) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Chooses the file in an open-file dialog as a user typing its path does.
+BOOL ChooseFile(HWND hOpen, const std::wstring& path)
+{
+    HWND hEdit = nullptr;
+    EnumChildWindows(hOpen, FindFileNameEdit, reinterpret_cast<LPARAM>(&hEdit));
+    if (!hEdit)
+        return FALSE;
+    DWORD_PTR dw = 0;
+    SendMessageTimeoutW(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL, kWaitMs, &dw);
+    PostMessageW(hOpen, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return SheetWaitGone(hOpen, kWaitMs);
+}
+
+// The Advanced page's icon button whose caption names the panel.
+HWND FindPanelButton(HWND hPage, const wchar_t* pszPanel)
+{
+    for (int id = IDC_ADV_PANEL_BUTTON_FIRST; id <= IDC_ADV_PANEL_BUTTON_LAST; ++id) {
+        HWND hButton = GetDlgItem(hPage, id);
+        wchar_t szText[64] = {};
+        if (hButton && IsWindowVisible(hButton) && GetWindowTextW(hButton, szText, 64) && std::wcsstr(szText, pszPanel))
+            return hButton;
+    }
+    return nullptr;
+}
+
+void ShotFailed(ShotRun* pRun, const wchar_t* pszWhat)
+{
+    ++pRun->cFailed;
+    std::fwprintf(stderr, L"drvhost: %ls\n", pszWhat);
+}
+
+// The Watermark Setting dialog of a new watermark, as the Watermark panel's
+// New button opens it: once with a text, once with a bitmap the host drew,
+// chosen through the Browse button. Cancelled afterwards, so the
+// watermark store is left as it was.
+void WatermarkShots(ShotRun* pRun, HWND hSheet, int iAdvancedPage)
+{
+    SheetSelectPage(hSheet, iAdvancedPage);
+    HWND hPage = SheetCurrentPage(hSheet);
+    HWND hButton = hPage ? FindPanelButton(hPage, L"Watermark") : nullptr;
+    if (!hButton || !SheetClickButton(hButton)) {
+        ShotFailed(pRun, L"the Advanced page shows no Watermark panel");
+        return;
+    }
+    Sleep(kPaintMs);
+    HWND hUse = GetDlgItem(hPage, IDC_WMP_USE);
+    if (hUse && SendMessageW(hUse, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        SheetClickButton(hUse);
+    HWND hNew = GetDlgItem(hPage, IDC_WMP_NEW);
+    if (!hNew || !IsWindowEnabled(hNew) || !PostMessageW(hNew, BM_CLICK, 0, 0)) {
+        ShotFailed(pRun, L"the Watermark panel's New button is not available");
+        return;
+    }
+    HWND hDlg = WaitForOwnedDialog(hSheet);
+    if (!hDlg) {
+        ShotFailed(pRun, L"the watermark dialog did not appear");
+        return;
+    }
+    DWORD_PTR dw = 0;
+    SendMessageTimeoutW(GetDlgItem(hDlg, IDC_WMD_TITLE), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Sample"),
+                        SMTO_NORMAL, kWaitMs, &dw);
+    SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"CONFIDENTIAL");
+    SheetTypeText(GetDlgItem(hDlg, IDC_WMD_ANGLE), L"30");
+    Sleep(kPaintMs);
+    Save(pRun, hDlg, L"watermark-text");
+
+    std::wstring bitmap;
+    SheetClickButton(GetDlgItem(hDlg, IDC_WMD_BITMAP_STYLE));
+    if (WriteSampleBitmap(&bitmap) && PostMessageW(GetDlgItem(hDlg, IDC_WMD_BROWSE), BM_CLICK, 0, 0)) {
+        HWND hOpen = WaitForOwnedDialog(hDlg);
+        if (hOpen && ChooseFile(hOpen, bitmap)) {
+            SheetTypeText(GetDlgItem(hDlg, IDC_WMD_SCALING), L"300");
+            Sleep(kPaintMs);
+            Save(pRun, hDlg, L"watermark-bitmap");
+        } else {
+            ShotFailed(pRun, L"the bitmap could not be chosen in the open-file dialog");
+        }
+    }
+    // Cancel, and do not save the changed definition.
+    PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    HWND hAsk = WaitForOwnedDialog(hDlg);
+    if (hAsk)
+        PostMessageW(hAsk, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+    SheetWaitGone(hDlg, kWaitMs);
+    if (!bitmap.empty())
+        DeleteFileW(bitmap.c_str());
+}
+
 DWORD WINAPI TakeShots(void* pv)
 {
     ShotRun* pRun = static_cast<ShotRun*>(pv);
@@ -186,6 +329,16 @@ DWORD WINAPI TakeShots(void* pv)
         return 0;
     }
     int cPages = SheetPageCount(hSheet);
+    if (pRun->bWatermark) {
+        for (int i = 0; i < cPages; ++i) {
+            wchar_t szTitle[64] = {};
+            if (SheetPageTitle(hSheet, i, szTitle, 64) && std::wcscmp(szTitle, L"Advanced") == 0)
+                WatermarkShots(pRun, hSheet, i);
+        }
+        SheetPressCancel(hSheet);
+        SheetWaitGone(hSheet, kWaitMs);
+        return 0;
+    }
     for (int i = 0; i < cPages; ++i) {
         wchar_t szTitle[64] = {};
         SheetPageTitle(hSheet, i, szTitle, 64);
@@ -318,6 +471,57 @@ void PrintDeviceValues(HANDLE hPrinter)
     }
 }
 
+// The family's print processor and a port other than a file: what the
+// watermarks need (they are printed by that processor). The sample printer
+// has neither, so the watermark dialog is taken from a second sheet while
+// the printer has both for a moment; afterwards the printer is as before.
+const wchar_t kOwnProcessor[] = L"QVXPJ PRINT";
+const wchar_t kOwnProcessorFile[] = L"QVXPP1.DLL";
+const wchar_t kPrinterPort[] = L"LPT1:";
+
+BOOL SetProcessorAndPort(HANDLE hPrinter, const wchar_t* pszProcessor, const wchar_t* pszPort)
+{
+    DWORD cb = 0;
+    GetPrinterW(hPrinter, 2, nullptr, 0, &cb);
+    std::vector<BYTE> info(cb ? cb : 1);
+    if (!cb || !GetPrinterW(hPrinter, 2, info.data(), cb, &cb))
+        return FALSE;
+    PRINTER_INFO_2W* pInfo = reinterpret_cast<PRINTER_INFO_2W*>(info.data());
+    pInfo->pPrintProcessor = const_cast<wchar_t*>(pszProcessor);
+    pInfo->pPortName = const_cast<wchar_t*>(pszPort);
+    pInfo->pSecurityDescriptor = nullptr;
+    return SetPrinterW(hPrinter, 2, info.data(), 0);
+}
+
+void WatermarkSheet(PFN_DOCPROPS pfnProps, HANDLE hPrinter, wchar_t* pszName, ShotRun* pRun, DEVMODEW* pdmIn,
+                    DEVMODEW* pdmOut)
+{
+    DWORD cb = 0;
+    GetPrinterW(hPrinter, 2, nullptr, 0, &cb);
+    std::vector<BYTE> info(cb ? cb : 1);
+    if (!cb || !GetPrinterW(hPrinter, 2, info.data(), cb, &cb)) {
+        ++pRun->cFailed;
+        return;
+    }
+    const PRINTER_INFO_2W* pInfo = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
+    const std::wstring processor = pInfo->pPrintProcessor ? pInfo->pPrintProcessor : L"winprint";
+    const std::wstring port = pInfo->pPortName ? pInfo->pPortName : L"FILE:";
+    AddPrintProcessorW(nullptr, nullptr, const_cast<wchar_t*>(kOwnProcessorFile), const_cast<wchar_t*>(kOwnProcessor));
+    if (!SetProcessorAndPort(hPrinter, kOwnProcessor, kPrinterPort)) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: cannot give the printer the family's print processor\n");
+        return;
+    }
+    pRun->bWatermark = TRUE;
+    HANDLE hThread = CreateThread(nullptr, 0, TakeShots, pRun, 0, nullptr);
+    if (hThread) {
+        pfnProps(nullptr, hPrinter, pszName, pdmOut, pdmIn, DM_PROMPT | DM_COPY);
+        WaitForSingleObject(hThread, INFINITE);
+        CloseHandle(hThread);
+    }
+    SetProcessorAndPort(hPrinter, processor.c_str(), port.c_str());
+}
+
 }  // namespace
 
 int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const wchar_t* pszShotDir)
@@ -356,6 +560,7 @@ int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const
     if (hThread) {
         WaitForSingleObject(hThread, INFINITE);
         CloseHandle(hThread);
+        WatermarkSheet(pfnProps, hPrinter, pszName, &run, pdmBefore, pdmAfter);
         std::wprintf(L"%d pictures saved in %ls\n", run.cSaved, run.dir.c_str());
         return run.cFailed || lResult < 0 ? 1 : 0;
     }
