@@ -23,6 +23,7 @@
 #include "settings/job_settings.h"
 #include "settings/print_options.h"
 #include "tests/support/sheet_driver.h"
+#include "tests/support/sheet_script.h"
 #include "tests/support/test_printer.h"
 
 namespace {
@@ -137,43 +138,6 @@ BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
     return TRUE;
 }
 
-struct ScriptRun {
-    const std::function<void(HWND hSheet, HWND hPage)>* pScript;
-    bool bPressOk;
-};
-
-DWORD WINAPI DriveSheet(void* pv)
-{
-    ScriptRun* pRun = static_cast<ScriptRun*>(pv);
-    HWND hSheet = SheetWaitForWindow(kWaitMs);
-    if (!hSheet)
-        return 1;
-    HWND hPage = SheetCurrentPage(hSheet);
-    (*pRun->pScript)(hSheet, hPage);
-    if (IsWindow(hSheet)) {
-        if (pRun->bPressOk)
-            SheetPressOk(hSheet);
-        else
-            SheetPressCancel(hSheet);
-    }
-    return 0;
-}
-
-std::vector<WORD> EmptyPageTemplate()
-{
-    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
-    DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(words.data());
-    pTemplate->style = WS_CHILD | DS_CONTROL;
-    pTemplate->cx = 100;
-    pTemplate->cy = 50;
-    return words;
-}
-
-INT_PTR CALLBACK EmptyPageProc(HWND, UINT uMsg, WPARAM, LPARAM)
-{
-    return uMsg == WM_INITDIALOG;
-}
-
 std::wstring DriverFilesFolder()
 {
     wchar_t szDir[MAX_PATH];
@@ -231,32 +195,14 @@ protected:
     void Run(const std::function<void(HWND hSheet, HWND hPage)>& script, bool bPressOk = true,
              bool bTwoPages = false)
     {
-        PROPSHEETPAGEW pages[2] = {};
-        pages[0].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[0].hInstance = g_hResModule;
-        pages[0].pszTemplate = MAKEINTRESOURCEW(IDD_PAGE_ADVANCED);
-        pages[0].pfnDlgProc = AdvancedPageProc;
-        pages[0].lParam = reinterpret_cast<LPARAM>(m_pContext);
-        std::vector<WORD> empty = EmptyPageTemplate();
-        pages[1].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[1].dwFlags = PSP_DLGINDIRECT;
-        pages[1].pResource = reinterpret_cast<LPCDLGTEMPLATEW>(empty.data());
-        pages[1].pfnDlgProc = EmptyPageProc;
-        PROPSHEETHEADERW header = {};
-        header.dwSize = sizeof(header);
-        header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-        header.pszCaption = L"Advanced page test";
-        header.nPages = bTwoPages ? 2 : 1;
-        header.ppsp = pages;
-        ScriptRun run = {&script, bPressOk};
-        HANDLE hThread = CreateThread(nullptr, 0, DriveSheet, &run, 0, nullptr);
-        ASSERT_NE(nullptr, hThread);
-        PropertySheetW(&header);
-        WaitForSingleObject(hThread, INFINITE);
-        DWORD dwExit = 0;
-        GetExitCodeThread(hThread, &dwExit);
-        CloseHandle(hThread);
-        EXPECT_EQ(0u, dwExit) << "no sheet appeared";
+        PROPSHEETPAGEW page = {};
+        page.dwSize = sizeof(PROPSHEETPAGEW);
+        page.hInstance = g_hResModule;
+        page.pszTemplate = MAKEINTRESOURCEW(IDD_PAGE_ADVANCED);
+        page.pfnDlgProc = AdvancedPageProc;
+        page.lParam = reinterpret_cast<LPARAM>(m_pContext);
+        EXPECT_TRUE(SheetRunPage(page, L"Advanced page test", bTwoPages, bPressOk, script, kWaitMs))
+            << "no sheet appeared";
         EXPECT_EQ(nullptr, m_pContext->pages.advanced.hPage) << "the page forgot itself when it went";
     }
 
