@@ -8,6 +8,7 @@
 #include "core/build_config.h"
 #include "controls/controls.h"
 #include "core/module.h"
+#include "dialogs/user_size_dialog.h"
 #include "pages/about_box.h"
 #include "pages/advanced_link.h"
 #include "pages/basic_page.h"
@@ -21,6 +22,7 @@
 #include <compstui.h>
 #include <prsht.h>
 
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -769,8 +771,17 @@ void OnPaper(HWND hDlg, PrinterContext* pContext)
     pPriv->sDocumentPaper = sCode;
 
     if (iEntry >= 0 && iEntry == pContext->pages.basic.iUserDefinedEntry) {
-        // The size itself is kept as stored; its name may have changed the
-        // entry's text.
+        // The dialog edits the job's size in place; Cancel puts it back. Its
+        // name may have changed the entry's text.
+        const WORD wUnit = pPriv->wCustomUnit, wWidth = pPriv->wCustomWidth, wLength = pPriv->wCustomLength;
+        char16_t szName[sizeof(pPriv->szCustomName) / sizeof(char16_t)];
+        memcpy(szName, pPriv->szCustomName, sizeof(szName));
+        if (UserSizeDialog(hDlg, pContext) != IDOK) {
+            pPriv->wCustomUnit = wUnit;
+            pPriv->wCustomWidth = wWidth;
+            pPriv->wCustomLength = wLength;
+            memcpy(pPriv->szCustomName, szName, sizeof(szName));
+        }
         FillPaperList(hDlg, pContext);
         SelectJobPaper(hDlg, pContext);
         UpdateSummary(hDlg, pContext, sCode);

@@ -462,8 +462,19 @@ TEST_F(BasicPageTest, UserDefinedPaperFeedsFromTheAutomaticSourceToTheStandardTr
         Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 2;
         Priv().sDestination = DEST_SORTER;
         Job().dm.dmDefaultSource = 1;
+        Priv().wCustomUnit = CUSTOM_UNIT_MM;
+        Priv().wCustomWidth = 1005;
+        Priv().wCustomLength = 1500;
         Run([&](HWND, HWND hPage) {
-            ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), kPaperUser));
+            PostChoice(hPage, IDC_BASIC_PAPER, kPaperUser);
+            HWND hBox = WaitForBox(L"User Defined Size");
+            ASSERT_NE(nullptr, hBox);
+            // A unit switch writes the job's fields; Cancel puts them back.
+            PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDC_USZ_INCH, BN_CLICKED), 0);
+            Settle(hBox);
+            EXPECT_EQ(CUSTOM_UNIT_INCH, Priv().wCustomUnit);
+            AnswerBox(hBox, IDCANCEL);
+            Settle(hPage);
             for (int id : {IDC_BASIC_SOURCE_LABEL, IDC_BASIC_FIRST_PAGE_LABEL, IDC_BASIC_FIRST_PAGE,
                            IDC_BASIC_OTHER_PAGES_LABEL, IDC_BASIC_OTHER_PAGES})
                 EXPECT_FALSE(Enabled(hPage, id)) << id;
@@ -472,6 +483,8 @@ TEST_F(BasicPageTest, UserDefinedPaperFeedsFromTheAutomaticSourceToTheStandardTr
         });
         EXPECT_EQ(DMPAPER_USER, Job().dm.dmPaperSize);
         EXPECT_EQ(DMPAPER_USER, Priv().sDocumentPaper);
+        EXPECT_EQ(CUSTOM_UNIT_MM, Priv().wCustomUnit);
+        EXPECT_EQ(1005, Priv().wCustomWidth);
         EXPECT_EQ(DMBIN_AUTO, Job().dm.dmDefaultSource);
         EXPECT_EQ(DMBIN_AUTO, Priv().sOtherPagesSource);
         EXPECT_EQ(DEST_STANDARD_TRAY, Priv().sDestination);

@@ -1,0 +1,360 @@
+// The "User Defined Size" dialog in a real window under Xvfb, against a test
+// printer of wine's spooler: the dialog runs modal on the test's thread and a
+// second thread drives it as a user would; the job fields and the printer's
+// "CstPaper" value are checked afterwards.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "core/module.h"
+#include "core/printer_context.h"
+#include "dialogs/user_size_dialog.h"
+#include "res/dialog_ids.h"
+#include "res/resource.h"
+#include "settings/job_settings.h"
+#include "tests/support/sheet_driver.h"
+#include "tests/support/test_printer.h"
+
+namespace {
+
+const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
+const wchar_t kModelName[] = L"TARSEN VL-N700K";
+const wchar_t kTitle[] = L"User Defined Size";
+const DWORD kWaitMs = 5000;
+
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        InitCommonControls();
+        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
+    }
+    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
+};
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+
+// A visible window of this process with the title, other than hExcept.
+struct BoxSearch {
+    HWND hExcept;
+    HWND hFound;
+};
+BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
+{
+    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    wchar_t szTitle[128];
+    if (hWnd != pSearch->hExcept && dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) &&
+        GetWindowTextW(hWnd, szTitle, 128) && lstrcmpW(szTitle, kTitle) == 0) {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND WaitForBox(HWND hExcept, DWORD dwWaitMs = kWaitMs)
+{
+    BoxSearch search = {hExcept, nullptr};
+    for (DWORD dwWaited = 0; dwWaited < dwWaitMs && !search.hFound; dwWaited += 20) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.hFound)
+            Sleep(20);
+    }
+    return search.hFound;
+}
+
+// Lets the dialog's thread handle what was posted to it.
+void Settle(HWND hDlg)
+{
+    for (int i = 0; i < 3; ++i) {
+        Sleep(30);
+        DWORD_PTR dw = 0;
+        SendMessageTimeoutW(hDlg, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &dw);
+    }
+}
+
+// A button press whose handler may open a box: posted.
+void Press(HWND hDlg, int id)
+{
+    PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, id)));
+}
+
+std::wstring Text(HWND hWnd, int id)
+{
+    wchar_t sz[256] = L"";
+    GetDlgItemTextW(hWnd, id, sz, 256);
+    return sz;
+}
+std::wstring ResString(UINT uId)
+{
+    wchar_t sz[512] = L"";
+    LoadStringW(g_hResModule, uId, sz, 512);
+    return sz;
+}
+BOOL Enabled(HWND hDlg, int id)
+{
+    return IsWindowEnabled(GetDlgItem(hDlg, id));
+}
+HWND NameEdit(HWND hDlg)
+{
+    return GetWindow(GetDlgItem(hDlg, IDC_USZ_NAME), GW_CHILD);
+}
+
+// The error box the dialog shows now: its text; the box is closed.
+std::wstring TakeBox(HWND hDlg)
+{
+    HWND hBox = WaitForBox(hDlg);
+    if (!hBox)
+        return L"(no box)";
+    wchar_t sz[512] = L"";
+    GetDlgItemTextW(hBox, 0xFFFF, sz, 512);
+    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    SheetWaitGone(hBox, kWaitMs);
+    return sz;
+}
+// No second box came up.
+bool NoBox(HWND hDlg)
+{
+    Settle(hDlg);
+    return WaitForBox(hDlg, 200) == nullptr;
+}
+
+struct ScriptRun {
+    const std::function<void(HWND)>* pScript;
+    int idClose;  // IDOK or IDCANCEL pressed after the script while the dialog is still open
+};
+DWORD WINAPI DriveDialog(void* pv)
+{
+    ScriptRun* pRun = static_cast<ScriptRun*>(pv);
+    HWND hDlg = WaitForBox(nullptr);
+    if (!hDlg)
+        return 1;
+    (*pRun->pScript)(hDlg);
+    if (IsWindow(hDlg)) {
+        Press(hDlg, pRun->idClose);
+        SheetWaitGone(hDlg, kWaitMs);
+    }
+    return 0;
+}
+
+class UserSizeDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"User size printer", nullptr, FALSE};
+        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
+    }
+    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bInstalled);
+        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
+        ASSERT_NE(nullptr, m_pContext);
+        m_pContext->bPermission = TRUE;
+        Priv().wCustomUnit = CUSTOM_UNIT_MM;
+        Priv().wCustomWidth = 2100;
+        Priv().wCustomLength = 2970;
+        std::memset(Priv().szCustomName, 0, sizeof(Priv().szCustomName));
+    }
+    void TearDown() override
+    {
+        if (m_pContext)
+            ClosePrinterContext(m_pContext);
+    }
+    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
+
+    int Run(const std::function<void(HWND)>& script, int idClose = IDOK)
+    {
+        ScriptRun run = {&script, idClose};
+        HANDLE hThread = CreateThread(nullptr, 0, DriveDialog, &run, 0, nullptr);
+        EXPECT_NE(nullptr, hThread);
+        if (!hThread)
+            return -1;
+        const int iResult = UserSizeDialog(nullptr, m_pContext);
+        WaitForSingleObject(hThread, INFINITE);
+        DWORD dwExit = 0;
+        GetExitCodeThread(hThread, &dwExit);
+        CloseHandle(hThread);
+        EXPECT_EQ(0u, dwExit) << "no dialog appeared";
+        return iResult;
+    }
+
+    // The printer's "CstPaper" value; "(absent)" when there is none.
+    static std::wstring StoredList()
+    {
+        wchar_t sz[1024] = L"";
+        DWORD dwType = 0, cb = 0;
+        if (GetPrinterDataW(s_printer.hPrinter, const_cast<wchar_t*>(L"CstPaper"), &dwType,
+                            reinterpret_cast<BYTE*>(sz), sizeof(sz) - sizeof(wchar_t), &cb) != ERROR_SUCCESS)
+            return L"(absent)";
+        EXPECT_EQ(DWORD(REG_SZ), dwType);
+        return sz;
+    }
+    static void StoreList(const wchar_t* psz)
+    {
+        SetPrinterDataW(s_printer.hPrinter, const_cast<wchar_t*>(L"CstPaper"), REG_SZ,
+                        reinterpret_cast<BYTE*>(const_cast<wchar_t*>(psz)), DWORD((wcslen(psz) + 1) * 2));
+    }
+
+    static TestPrinter s_printer;
+    static BOOL s_bInstalled;
+    PrinterContext* m_pContext = nullptr;
+};
+TestPrinter UserSizeDialogTest::s_printer;
+BOOL UserSizeDialogTest::s_bInstalled;
+
+}  // namespace
+
+// A size defined, saved under a name and kept with OK: the job carries it,
+// the printer's list has it; opened again the name is selected and shown,
+// and a Cancel after deleting it keeps the stored list.
+TEST_F(UserSizeDialogTest, SavedSizeReachesTheJobAndThePrinterAtOk)
+{
+    StoreList(L"");
+    int iResult = Run([&](HWND hDlg) {
+        EXPECT_EQ(L"215.9", Text(hDlg, IDC_USZ_WIDTH_MAX));
+        EXPECT_EQ(L"116.0", Text(hDlg, IDC_USZ_HEIGHT_MIN));
+        EXPECT_EQ(L"210.0", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"297.0", Text(hDlg, IDC_USZ_HEIGHT));
+        EXPECT_FALSE(Enabled(hDlg, IDC_USZ_SAVE));
+        EXPECT_FALSE(Enabled(hDlg, IDC_USZ_DELETE));
+        ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), L"Card"));
+        EXPECT_TRUE(Enabled(hDlg, IDC_USZ_SAVE));
+        EXPECT_FALSE(Enabled(hDlg, IDC_USZ_DELETE));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"100"));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), L" 150.0"));
+        Press(hDlg, IDC_USZ_SAVE);
+        EXPECT_TRUE(NoBox(hDlg));
+        EXPECT_EQ(1, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
+        EXPECT_EQ(0, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCURSEL, 0, 0)));
+        EXPECT_EQ(L"100.0", Text(hDlg, IDC_USZ_WIDTH));
+        // Nothing reaches the printer before OK.
+        EXPECT_EQ(L"", StoredList());
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(L"Card,0,1000,1500;", StoredList());
+    EXPECT_EQ(1000, Priv().wCustomWidth);
+    EXPECT_EQ(1500, Priv().wCustomLength);
+    EXPECT_EQ(CUSTOM_UNIT_MM, Priv().wCustomUnit);
+    EXPECT_EQ(std::u16string(u"Card"), std::u16string(Priv().szCustomName));
+
+    // Another size in the job: opening loads the named record over it.
+    Priv().wCustomWidth = 2000;
+    iResult = Run(
+        [&](HWND hDlg) {
+            EXPECT_EQ(L"100.0", Text(hDlg, IDC_USZ_WIDTH));
+            EXPECT_TRUE(Enabled(hDlg, IDC_USZ_DELETE));
+            Press(hDlg, IDC_USZ_DELETE);
+            Settle(hDlg);
+            EXPECT_EQ(0, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
+            EXPECT_FALSE(Enabled(hDlg, IDC_USZ_SAVE));
+            EXPECT_FALSE(Enabled(hDlg, IDC_USZ_DELETE));
+        },
+        IDCANCEL);
+    EXPECT_EQ(IDCANCEL, iResult);
+    EXPECT_EQ(L"Card,0,1000,1500;", StoredList());
+
+    // Deleted and kept with OK (the job's name put back as the Basic page
+    // does after Cancel); a name typed but never saved is not the job's.
+    std::memcpy(Priv().szCustomName, u"Card", sizeof(u"Card"));
+    iResult = Run([&](HWND hDlg) {
+        Press(hDlg, IDC_USZ_DELETE);
+        Settle(hDlg);
+        ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), L"Unsaved"));
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(L"", StoredList());
+    EXPECT_EQ(std::u16string(), std::u16string(Priv().szCustomName));
+    EXPECT_EQ(1000, Priv().wCustomWidth);
+}
+
+// Values outside the limits or not numbers are refused with the message of
+// the edit, in the unit shown; a unit switch converts, an exact inch limit
+// landing on the exact millimetre limit.
+TEST_F(UserSizeDialogTest, ValidatesInTheShownUnitAndConvertsOnUnitSwitch)
+{
+    StoreList(L"A,1,2159,3556;B,0,699,1160;");
+    const std::wstring kWidthText = ResString(IDS_USER_SIZE_WIDTH_RANGE);
+    const std::wstring kHeightText = ResString(IDS_USER_SIZE_HEIGHT_RANGE);
+    ASSERT_FALSE(kWidthText.empty());
+    int iResult = Run([&](HWND hDlg) {
+        // Newest first, nothing selected: the job's name is empty.
+        ASSERT_EQ(2, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
+        EXPECT_EQ(-1, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCURSEL, 0, 0)));
+        struct Case {
+            const wchar_t* pszWidth;
+            const wchar_t* pszHeight;
+            const std::wstring* pMessage;  // null: accepted
+        };
+        const Case kCases[] = {
+            {L"216.0", L"297", &kWidthText}, {L"69.8", L"297", &kWidthText}, {L"abc", L"297", &kWidthText},
+            {L"", L"297", &kWidthText},      {L"1e2", L"297", &kWidthText},  {L"215.9", L"355.7", &kHeightText},
+            {L"215.9", L"-116", &kHeightText},
+        };
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::wstring(c.pszWidth) + L" x " + c.pszHeight);
+            ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), c.pszWidth));
+            ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), c.pszHeight));
+            Press(hDlg, IDOK);
+            EXPECT_EQ(*c.pMessage, TakeBox(hDlg));
+            ASSERT_TRUE(IsWindow(hDlg));
+        }
+        // An invalid value keeps the unit.
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"216"));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), L"150.0"));
+        Press(hDlg, IDC_USZ_INCH);
+        EXPECT_EQ(kWidthText, TakeBox(hDlg));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hDlg, IDC_USZ_MM));
+        EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(hDlg, IDC_USZ_INCH));
+        EXPECT_EQ(L"216", Text(hDlg, IDC_USZ_WIDTH));
+
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"215.9"));
+        Press(hDlg, IDC_USZ_INCH);
+        EXPECT_TRUE(NoBox(hDlg));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hDlg, IDC_USZ_INCH));
+        EXPECT_EQ(L"2.75", Text(hDlg, IDC_USZ_WIDTH_MIN));
+        EXPECT_EQ(L"14.0", Text(hDlg, IDC_USZ_HEIGHT_MAX));
+        EXPECT_EQ(L"8.5", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"5.91", Text(hDlg, IDC_USZ_HEIGHT));
+        // The inch limits land on the millimetre limits exactly (2.75 inches
+        // is 69.85 mm, 4.57 inches 116.08 mm).
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"2.75"));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), L"4.57"));
+        Press(hDlg, IDC_USZ_MM);
+        EXPECT_TRUE(NoBox(hDlg));
+        EXPECT_EQ(L"69.9", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"116.0", Text(hDlg, IDC_USZ_HEIGHT));
+        Press(hDlg, IDC_USZ_INCH);
+        EXPECT_TRUE(NoBox(hDlg));
+        EXPECT_EQ(L"4.57", Text(hDlg, IDC_USZ_HEIGHT));
+        // Limits are now inches: 8.51 is refused, 8.50 back in millimetres
+        // is the limit itself.
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"8.51"));
+        Press(hDlg, IDC_USZ_SAVE);
+        EXPECT_EQ(kWidthText, TakeBox(hDlg));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"8.50"));
+        Press(hDlg, IDC_USZ_MM);
+        EXPECT_TRUE(NoBox(hDlg));
+        EXPECT_EQ(L"215.9", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"116.0", Text(hDlg, IDC_USZ_HEIGHT));
+
+        // Choosing "A" loads it: inches, the largest size.
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hDlg, IDC_USZ_NAME), 1));
+        Settle(hDlg);
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hDlg, IDC_USZ_INCH));
+        EXPECT_EQ(L"8.5", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"14.0", Text(hDlg, IDC_USZ_HEIGHT));
+        EXPECT_TRUE(Enabled(hDlg, IDC_USZ_DELETE));
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(std::u16string(u"A"), std::u16string(Priv().szCustomName));
+    EXPECT_EQ(CUSTOM_UNIT_INCH, Priv().wCustomUnit);
+    EXPECT_EQ(2159, Priv().wCustomWidth);
+    EXPECT_EQ(3556, Priv().wCustomLength);
+    EXPECT_EQ(L"A,1,2159,3556;B,0,699,1160;", StoredList());
+}
