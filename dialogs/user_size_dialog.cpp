@@ -11,6 +11,7 @@
 #include "core/util.h"
 #include "dialogs/custom_paper_list.h"
 #include "pages/pages.h"
+#include "settings/print_options.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 
@@ -20,7 +21,7 @@
 namespace {
 
 // Limits in hundredths of an inch: the millimetre limits times 100 / 254,
-// rounded.
+// rounded. Numbers are written and read as the binding offset's are.
 const LONG kWidthMinInch = 275;
 const LONG kWidthMaxInch = 850;
 const LONG kHeightMinInch = 457;
@@ -69,12 +70,6 @@ PrivateJobSettings& Priv(PrinterContext* pContext)
 // ---------------------------------------------------------------------------
 // Numbers
 
-// Tenths of a millimetre as hundredths of an inch, rounded.
-LONG MmToInch(LONG lTenths)
-{
-    return (lTenths * 100 + (lTenths >= 0 ? 127 : -127)) / 254;
-}
-
 // Hundredths of an inch as tenths of a millimetre; the inch limits are the
 // millimetre limits exactly, so a size typed at a limit stays at it.
 LONG InchToMm(LONG lHundredths)
@@ -84,59 +79,16 @@ LONG InchToMm(LONG lHundredths)
     case kWidthMaxInch: return CUSTOM_WIDTH_MAX;
     case kHeightMinInch: return CUSTOM_HEIGHT_MIN;
     case kHeightMaxInch: return CUSTOM_HEIGHT_MAX;
-    default: return (lHundredths * 254 + (lHundredths >= 0 ? 50 : -50)) / 100;
+    default: return BindingHundredthsToTenths(int(lHundredths));
     }
 }
 
-// Millimetres with one decimal; inches with one decimal when the hundredths
-// digit is 0, two otherwise.
-void FormatNumber(LONG lValue, WORD wUnit, wchar_t* psz)
+// Tenths of a millimetre written in the unit, as the binding offset is.
+void SetNumber(HWND hDlg, int id, LONG lTenths, WORD wUnit)
 {
-    const wchar_t* pszSign = lValue < 0 ? L"-" : L"";
-    const unsigned long ul = static_cast<unsigned long>(lValue < 0 ? -lValue : lValue);
-    if (wUnit == CUSTOM_UNIT_INCH) {
-        if (ul % 10 == 0)
-            swprintf(psz, kNumberChars, L"%ls%lu.%lu", pszSign, ul / 100, (ul % 100) / 10);
-        else
-            swprintf(psz, kNumberChars, L"%ls%lu.%02lu", pszSign, ul / 100, ul % 100);
-    } else {
-        swprintf(psz, kNumberChars, L"%ls%lu.%lu", pszSign, ul / 10, ul % 10);
-    }
-}
-
-// Leading blanks, an optional "-", digits, an optional "." and fraction
-// digits (one counted in millimetres, two in inches, missing ones 0, further
-// ones ignored). Anything else, or no digit at all, is not a number.
-BOOL ParseNumber(const wchar_t* psz, WORD wUnit, LONG* plValue)
-{
-    const int cFraction = wUnit == CUSTOM_UNIT_INCH ? 2 : 1;
-    while (*psz == L' ' || *psz == L'\t')
-        ++psz;
-    const BOOL bNegative = *psz == L'-';
-    if (bNegative)
-        ++psz;
-    LONG lWhole = 0;
-    int cDigits = 0;
-    for (; *psz >= L'0' && *psz <= L'9'; ++psz, ++cDigits)
-        if (lWhole < 1000000)  // far beyond every limit; saturates instead of wrapping
-            lWhole = lWhole * 10 + (*psz - L'0');
-    LONG lFraction = 0;
-    int cTaken = 0;
-    if (*psz == L'.') {
-        ++psz;
-        for (; *psz >= L'0' && *psz <= L'9'; ++psz, ++cDigits)
-            if (cTaken < cFraction) {
-                lFraction = lFraction * 10 + (*psz - L'0');
-                ++cTaken;
-            }
-    }
-    if (*psz || cDigits == 0)
-        return FALSE;
-    for (; cTaken < cFraction; ++cTaken)
-        lFraction *= 10;
-    LONG lValue = lWhole * (cFraction == 2 ? 100 : 10) + lFraction;
-    *plValue = bNegative ? -lValue : lValue;
-    return TRUE;
+    char16_t sz[kNumberChars] = u"";
+    FormatBindingOffset(int(lTenths), wUnit == CUSTOM_UNIT_INCH, sz, kNumberChars);
+    SetDlgItemTextW(hDlg, id, PlatW(sz));
 }
 
 void Limits(WORD wUnit, BOOL bHeight, LONG* plMin, LONG* plMax)
@@ -155,10 +107,13 @@ BOOL ReadEdit(HWND hDlg, BOOL bHeight, WORD wUnit, LONG* plValue)
 {
     wchar_t sz[kNumberChars * 2] = L"";
     GetDlgItemTextW(hDlg, bHeight ? IDC_USZ_HEIGHT : IDC_USZ_WIDTH, sz, kNumberChars * 2);
-    LONG lMin, lMax, lValue;
+    LONG lMin, lMax;
     Limits(wUnit, bHeight, &lMin, &lMax);
-    if (!ParseNumber(sz, wUnit, &lValue) || lValue < lMin || lValue > lMax)
+    int iValue = 0;
+    if (!ParseBindingOffset(U16(sz), kNumberChars * 2, wUnit == CUSTOM_UNIT_INCH, &iValue) || iValue < lMin ||
+        iValue > lMax)
         return FALSE;
+    const LONG lValue = iValue;
     *plValue = lValue;
     return TRUE;
 }
@@ -208,28 +163,13 @@ void ShowSize(HWND hDlg, PrinterContext* pContext)
     g_state.wShownUnit = wUnit;
     CheckDlgButton(hDlg, IDC_USZ_MM, wUnit == CUSTOM_UNIT_MM ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(hDlg, IDC_USZ_INCH, wUnit == CUSTOM_UNIT_INCH ? BST_CHECKED : BST_UNCHECKED);
-    struct RangeText {
-        int id;
-        BOOL bHeight;
-        BOOL bMax;
-    };
-    const RangeText kRanges[] = {{IDC_USZ_WIDTH_MIN, FALSE, FALSE},
-                                 {IDC_USZ_WIDTH_MAX, FALSE, TRUE},
-                                 {IDC_USZ_HEIGHT_MIN, TRUE, FALSE},
-                                 {IDC_USZ_HEIGHT_MAX, TRUE, TRUE}};
-    wchar_t sz[kNumberChars];
-    for (const RangeText& r : kRanges) {
-        LONG lMin, lMax;
-        Limits(wUnit, r.bHeight, &lMin, &lMax);
-        FormatNumber(r.bMax ? lMax : lMin, wUnit, sz);
-        SetDlgItemTextW(hDlg, r.id, sz);
-    }
-    const LONG lWidth = Priv(pContext).wCustomWidth;
-    const LONG lHeight = Priv(pContext).wCustomLength;
-    FormatNumber(wUnit == CUSTOM_UNIT_INCH ? MmToInch(lWidth) : lWidth, wUnit, sz);
-    SetDlgItemTextW(hDlg, IDC_USZ_WIDTH, sz);
-    FormatNumber(wUnit == CUSTOM_UNIT_INCH ? MmToInch(lHeight) : lHeight, wUnit, sz);
-    SetDlgItemTextW(hDlg, IDC_USZ_HEIGHT, sz);
+    // The limits in tenths of a millimetre show as the inch limits too.
+    SetNumber(hDlg, IDC_USZ_WIDTH_MIN, CUSTOM_WIDTH_MIN, wUnit);
+    SetNumber(hDlg, IDC_USZ_WIDTH_MAX, CUSTOM_WIDTH_MAX, wUnit);
+    SetNumber(hDlg, IDC_USZ_HEIGHT_MIN, CUSTOM_HEIGHT_MIN, wUnit);
+    SetNumber(hDlg, IDC_USZ_HEIGHT_MAX, CUSTOM_HEIGHT_MAX, wUnit);
+    SetNumber(hDlg, IDC_USZ_WIDTH, Priv(pContext).wCustomWidth, wUnit);
+    SetNumber(hDlg, IDC_USZ_HEIGHT, Priv(pContext).wCustomLength, wUnit);
 }
 
 void EnableListButtons(HWND hDlg, BOOL bSave, BOOL bDelete)
