@@ -389,6 +389,35 @@ void SaveOwnedDialog(ShotRun* pRun, HWND hSheet, HWND hButton, WPARAM wClick, HW
     SheetWaitGone(hDialog, kWaitMs);
 }
 
+// The User Defined Size dialog the Basic page opens for the "User Defined"
+// paper; closed with Cancel, so the printer's list of sizes stays as it was.
+void SaveUserSizeDialog(ShotRun* pRun, HWND hSheet, HWND hPage)
+{
+    HWND hList = GetDlgItem(hPage, IDC_BASIC_PAPER);
+    const LRESULT cEntries = SendMessageW(hList, CB_GETCOUNT, 0, 0);
+    LRESULT iUser = -1;
+    for (LRESULT i = 0; i < cEntries && iUser < 0; ++i)
+        if (SendMessageW(hList, CB_GETITEMDATA, WPARAM(i), 0) == DMPAPER_USER)
+            iUser = i;
+    if (iUser < 0) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: the paper list has no user-defined size\n");
+        return;
+    }
+    SendMessageW(hList, CB_SETCURSEL, WPARAM(iUser), 0);
+    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(IDC_BASIC_PAPER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    HWND hDialog = WaitForOwnedDialog(hSheet);
+    if (!hDialog) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: user-size did not appear\n");
+        return;
+    }
+    Sleep(kPaintMs);
+    Save(pRun, hDialog, L"user-size");
+    PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0);
+    SheetWaitGone(hDialog, kWaitMs);
+}
+
 // The device sheet: the Accessories page, then Cancel.
 DWORD WINAPI TakeDeviceShots(void* pv)
 {
@@ -433,6 +462,7 @@ DWORD WINAPI TakeSupportShots(void* pv)
     HWND hPage = SheetCurrentPage(hSheet);
     SaveOwnedDialog(pRun, hSheet, GetDlgItem(hPage, IDC_PAGE_ABOUT), MAKEWPARAM(IDC_PAGE_ABOUT, BN_CLICKED), hPage,
                     L"about");
+    SaveUserSizeDialog(pRun, hSheet, hPage);
     SheetPressCancel(hSheet);
     SheetWaitGone(hSheet, kWaitMs);
     return 0;
