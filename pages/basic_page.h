@@ -80,8 +80,9 @@ BOOL PaperEntryText(const PrinterContext* pContext, const DisplayEntry* pEntry, 
 // Fills an output paper list (the fit-to-paper dialog's, the Page Setting
 // panel's) from the Basic page's paper list: every paper but the scaled-only
 // ones (model code 2 takes those too), the user-defined entry by its name;
-// selects sOutputPaper, else the first entry.
-void FillOutputPaperList(HWND hList, const PrinterContext* pContext);
+// selects sOutputPaper, else the first entry. Builds the paper list when
+// the Basic page has not.
+void FillOutputPaperList(HWND hList, PrinterContext* pContext);
 
 // The paper item list of the context: one entry per paper size the
 // description offers (display string id and paper code; built-in sizes when

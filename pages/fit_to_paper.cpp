@@ -48,9 +48,13 @@ INT_PTR CALLBACK FitToPaperProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-void FillOutputPaperList(HWND hList, const PrinterContext* pContext)
+void FillOutputPaperList(HWND hList, PrinterContext* pContext)
 {
     SendMessageW(hList, CB_RESETCONTENT, 0, 0);
+    // A sheet opened on another page than the Basic one has no paper list yet.
+    DWORD cPapers = 0;
+    if (!pContext->pages.apLists[PAGE_LIST_PAPER])
+        BuildPaperItems(pContext, &cPapers);
     const DisplayEntry* pEntry = static_cast<const DisplayEntry*>(pContext->pages.apLists[PAGE_LIST_PAPER]);
     for (; pEntry && pEntry->wStringId != DISPLAY_LIST_END; ++pEntry) {
         // The scaled-only sizes are no output paper, except on model code 2,
