@@ -466,6 +466,11 @@ void OnSetActive(HWND hPage, PrinterContext* pContext)
         pPriv->bPageRefresh &= BYTE(~PAGEREFRESH_OUTPUT_PAPER);
         g_pageSettingPanel.pfnRefresh(hPage, pContext);
     }
+    if (pPriv->bPageRefresh & PAGEREFRESH_DESTINATION) {
+        // The mailbox unit was taken away: its lists are rebuilt.
+        pPriv->bPageRefresh &= BYTE(~PAGEREFRESH_DESTINATION);
+        g_destinationPanel.pfnRefresh(hPage, pContext);
+    }
     AdvancedManualFeedRequest(hPage, pContext);
     Redraw(hPage, IDC_DUP_PICTURE);
 }

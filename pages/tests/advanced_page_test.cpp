@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/controls.h"
 #include "core/module.h"
 #include "core/printer_context.h"
 #include "pages/advanced_link.h"
@@ -356,18 +357,23 @@ TEST_F(AdvancedPageTest, SetActiveActsOnTheRefreshRequests)
 {
     Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 1;
     Priv().wMemoryMB = 96;
+    Priv().bMailboxCount = 6;
     Run(
         [&](HWND hSheet, HWND hPage) {
+            EXPECT_EQ(7, SendDlgItemMessageW(hPage, IDC_DEST_MAILBOX, CB_GETCOUNT, 0, 0));
             ASSERT_TRUE(SheetSelectPage(hSheet, 1));
             SheetSettle(hSheet);
             // Set while the page is away, as the Accessories and Basic pages do.
-            Priv().bPageRefresh = PAGEREFRESH_MEMORY | PAGEREFRESH_DUPLEX | PAGEREFRESH_MANUAL_FEED;
+            Priv().bPageRefresh =
+                PAGEREFRESH_MEMORY | PAGEREFRESH_DUPLEX | PAGEREFRESH_MANUAL_FEED | PAGEREFRESH_DESTINATION;
+            Priv().bMailboxCount = 0;
             Priv().sDestination = 2;
             Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 3;
             ASSERT_TRUE(SheetSelectPage(hSheet, 0));
             SheetSettle(hSheet);
             EXPECT_EQ(L"96", Text(hPage, IDC_PROTECT_MEMORY));
             EXPECT_EQ(PAGEREFRESH_MANUAL_FEED, Priv().bPageRefresh);
+            EXPECT_EQ(1, SendDlgItemMessageW(hPage, IDC_DEST_MAILBOX, CB_GETCOUNT, 0, 0)) << "the unit was taken away";
             EXPECT_TRUE(Checked(hPage, IDC_DUP_TYPE_FIRST + 3));
             // The manual-feed request: standard tray and manual duplex.
             EXPECT_EQ(DEST_STANDARD_TRAY, Priv().sDestination);
@@ -721,4 +727,311 @@ TEST_F(AdvancedPageTest, WithoutPermissionNothingCanBeChanged)
             }
         EXPECT_FALSE(Enabled(hPage, IDC_PAGE_DEFAULT));
     });
+}
+
+// ---------------------------------------------------------------------------
+// Page Setting
+
+const int kPageSettingButton = kButton1 + PANEL_PAGE_SETTING;
+
+// Types over the whole text of an edit, as a user who selects it first: the
+// percentage edit refuses to be emptied on the way.
+void TypeOver(HWND hEdit, const wchar_t* pszText)
+{
+    DWORD_PTR dw = 0;
+    SendMessageTimeoutW(hEdit, EM_SETSEL, 0, -1, SMTO_NORMAL, kWaitMs, &dw);
+    for (const wchar_t* p = pszText; *p; ++p)
+        SendMessageTimeoutW(hEdit, WM_CHAR, *p, 1, SMTO_NORMAL, kWaitMs, &dw);
+}
+
+TEST_F(AdvancedPageTest, LeavingFitToPaperGivesAScaledOnlyPaperWay)
+{
+    Job().dm.dmPaperSize = 8;  // A3: printed only fitted to another paper
+    Priv().sDocumentPaper = 8;
+    Priv().sOutputPaper = DMPAPER_A4;
+    Priv().bScalingMode = SCALING_FIT;
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kPageSettingButton);
+        EXPECT_TRUE(Checked(hPage, IDC_PGS_SCALING_FIT));
+        EXPECT_TRUE(Enabled(hPage, IDC_PGS_OUTPUT_PAPER));
+        EXPECT_FALSE(Enabled(hPage, IDC_PGS_PERCENT));
+        EXPECT_FALSE(Text(hPage, IDC_PGS_OUTPUT_TEXT).empty());
+        // The scaled-only sizes are no output paper.
+        HWND hList = GetDlgItem(hPage, IDC_PGS_OUTPUT_PAPER);
+        int cItems = int(SendMessageW(hList, CB_GETCOUNT, 0, 0));
+        EXPECT_GT(cItems, 3);
+        for (int i = 0; i < cItems; ++i) {
+            LRESULT lCode = SendMessageW(hList, CB_GETITEMDATA, i, 0);
+            EXPECT_TRUE(lCode != 8 && lCode != 3 && lCode != 12) << lCode;
+        }
+        Click(hPage, IDC_PGS_SCALING_OFF);
+        EXPECT_EQ(SCALING_OFF, Priv().bScalingMode);
+        EXPECT_EQ(DMPAPER_A4, Job().dm.dmPaperSize);
+        EXPECT_EQ(DMPAPER_A4, Priv().sDocumentPaper);
+        EXPECT_EQ(100, Priv().wScalePercent);
+        EXPECT_EQ(L"100", Text(hPage, IDC_PGS_PERCENT));
+        EXPECT_TRUE(Text(hPage, IDC_PGS_OUTPUT_TEXT).empty());
+        EXPECT_TRUE(Priv().bPageRefresh & PAGEREFRESH_SUMMARY);
+        EXPECT_FALSE(Enabled(hPage, IDC_PGS_OUTPUT_PAPER));
+    });
+    EXPECT_EQ(DMPAPER_A4, Job().dm.dmPaperSize);
+}
+
+TEST_F(AdvancedPageTest, ScalingWithSeveralPagesPerSheetAsksFirst)
+{
+    Priv().sMultiplePage = 2;
+    Priv().bScalingMode = SCALING_OFF;
+    const std::wstring title = ResString(IDS_SCALING_SETTING_TITLE);
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kPageSettingButton);
+        PostClick(hPage, IDC_PGS_SCALING_FIT);
+        ASSERT_TRUE(Answer(title, IDS_SCALING_SETTING_TEXT, IDCANCEL));
+        SheetSettle(hPage);
+        EXPECT_EQ(SCALING_OFF, Priv().bScalingMode);
+        EXPECT_EQ(2, Priv().sMultiplePage);
+        EXPECT_TRUE(Checked(hPage, IDC_PGS_SCALING_OFF));
+        EXPECT_FALSE(Checked(hPage, IDC_PGS_SCALING_FIT));
+
+        PostClick(hPage, IDC_PGS_SCALING_FREE);
+        ASSERT_TRUE(Answer(title, IDS_SCALING_SETTING_TEXT, IDOK));
+        SheetSettle(hPage);
+        EXPECT_EQ(SCALING_FREE, Priv().bScalingMode);
+        EXPECT_EQ(1, Priv().sMultiplePage);
+        EXPECT_TRUE(Enabled(hPage, IDC_PGS_PERCENT));
+    });
+}
+
+TEST_F(AdvancedPageTest, FreePercentageTakesOnlyNumbersInItsRange)
+{
+    Priv().bScalingMode = SCALING_FREE;
+    Priv().wScalePercent = 100;
+    Job().dm.dmScale = 100;
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kPageSettingButton);
+        HWND hEdit = GetDlgItem(hPage, IDC_PGS_PERCENT);
+        PostMessageW(hPage, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hEdit), TRUE);
+        SheetSettle(hPage);
+        TypeOver(hEdit, L"24");
+        SheetSettle(hPage);
+        EXPECT_EQ(100, Priv().wScalePercent) << "24 is below the range";
+        EXPECT_EQ(L"24", Text(hPage, IDC_PGS_PERCENT));
+        // Leaving the edit puts the stored percentage back.
+        PostMessageW(hPage, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hPage, IDC_PGS_MIRROR)), TRUE);
+        SheetSettle(hPage);
+        EXPECT_EQ(L"100", Text(hPage, IDC_PGS_PERCENT));
+
+        TypeOver(hEdit, L"150");
+        SheetSettle(hPage);
+        EXPECT_EQ(150, Priv().wScalePercent);
+        EXPECT_EQ(150, Job().dm.dmScale);
+        // A step of the spin control carries its new position.
+        HWND hSpin = GetDlgItem(hPage, IDC_PGS_PERCENT_SPIN);
+        DWORD_PTR dw = 0;
+        SendMessageTimeoutW(hPage, WM_VSCROLL, MAKEWPARAM(SPN_STEPUPPER, 151), reinterpret_cast<LPARAM>(hSpin),
+                            SMTO_NORMAL, kWaitMs, &dw);
+        SheetSettle(hPage);
+        EXPECT_EQ(151, Priv().wScalePercent);
+        EXPECT_EQ(L"151", Text(hPage, IDC_PGS_PERCENT));
+    });
+    EXPECT_EQ(151, Job().dm.dmScale);
+}
+
+TEST_F(AdvancedPageTest, MirrorReverseAndThePageSettingDefault)
+{
+    Priv().bPageFlags = 0;
+    Priv().bScalingMode = SCALING_FREE;
+    Priv().wScalePercent = 200;
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kPageSettingButton);
+        Click(hPage, IDC_PGS_MIRROR);
+        Click(hPage, IDC_PGS_REVERSE);
+        EXPECT_EQ(PAGE_MIRROR | PAGE_REVERSE, Priv().bPageFlags);
+        Click(hPage, IDC_PGS_MIRROR);
+        EXPECT_EQ(PAGE_REVERSE, Priv().bPageFlags);
+        Click(hPage, IDC_PAGE_DEFAULT);
+        EXPECT_EQ(0, Priv().bPageFlags);
+        EXPECT_EQ(SCALING_OFF, Priv().bScalingMode);
+        EXPECT_EQ(100, Priv().wScalePercent);
+        EXPECT_EQ(UseA4ByLocale() ? DMPAPER_A4 : DMPAPER_LETTER, Priv().sOutputPaper);
+        EXPECT_EQ(Job().dm.dmPaperSize, Priv().sDocumentPaper) << "the document paper is the job's paper";
+        EXPECT_TRUE(Checked(hPage, IDC_PGS_SCALING_OFF));
+        EXPECT_FALSE(Checked(hPage, IDC_PGS_REVERSE));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Destination
+
+namespace {
+
+// Offers the Destination panel through the options INI (it is not one of the
+// five panels shown without it) as the first button.
+std::wstring OfferDestinationPanel(PrivateJobSettings& priv)
+{
+    static const char16_t kName[] = u"ADVDEST.INI";
+    std::wstring path = DriverFilesFolder() + L"\\ADVDEST.INI";
+    const char kText[] = "[ICONDLG]\r\nNUM=2\r\n0=5\r\n1=0\r\n";
+    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (hFile != INVALID_HANDLE_VALUE) {
+        DWORD cb = 0;
+        WriteFile(hFile, kText, DWORD(sizeof(kText) - 1), &cb, nullptr);
+        CloseHandle(hFile);
+    }
+    std::memcpy(priv.szDefData, kName, sizeof(kName));
+    return path;
+}
+
+std::wstring UserMailboxFile()
+{
+    wchar_t szWindows[MAX_PATH];
+    GetWindowsDirectoryW(szWindows, MAX_PATH);
+    return std::wstring(szWindows) + L"\\qvkz4101.ini";
+}
+
+std::vector<std::wstring> ComboTexts(HWND hPage, int id)
+{
+    std::vector<std::wstring> texts;
+    HWND hList = GetDlgItem(hPage, id);
+    int cItems = int(SendMessageW(hList, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < cItems; ++i) {
+        wchar_t sz[256] = L"";
+        if (SendMessageW(hList, CB_GETLBTEXTLEN, i, 0) < 256)
+            SendMessageW(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(sz));
+        texts.push_back(sz);
+    }
+    return texts;
+}
+
+std::wstring IniValue(const std::wstring& file, const wchar_t* pszSection, const wchar_t* pszKey)
+{
+    wchar_t sz[256] = L"";
+    GetPrivateProfileStringW(pszSection, pszKey, L"", sz, 256, file.c_str());
+    return sz;
+}
+
+}  // namespace
+
+TEST_F(AdvancedPageTest, DestinationListNamesTraysMailboxesAndUsers)
+{
+    std::wstring options = OfferDestinationPanel(Priv());
+    std::wstring users = UserMailboxFile();
+    DeleteFileW(users.c_str());
+    std::wstring section = std::wstring(L"Mailbox,") + s_printer.szName;
+    WritePrivateProfileStringW(section.c_str(), L"user0", L"Anna;9", users.c_str());
+    WritePrivateProfileStringW(section.c_str(), L"user1", L"Ben;3", users.c_str());  // tray 3 is no mailbox
+    WritePrivateProfileStringW(section.c_str(), L"user2", L"Broken", users.c_str());
+    WritePrivateProfileStringW(section.c_str(), L"user3", L"Cleo;8", users.c_str());
+    Priv().bMailboxCount = 10;
+    Priv().sMailbox = 8;
+    Priv().sDestination = DEST_STANDARD_TRAY;
+    Priv().wInstalledOptions = INSTALLED_FINISHER & 0x0020;
+    Priv().bStaple = 0;
+    Priv().bJobOffset = 0;
+    Run([&](HWND, HWND hPage) {
+        ASSERT_EQ(PANEL_DESTINATION, CurrentPanelKind(&m_pContext->pages));
+        EXPECT_TRUE(Shown(hPage, IDC_DEST_LIST));
+        EXPECT_EQ(11u, ComboTexts(hPage, IDC_DEST_MAILBOX).size());
+        EXPECT_EQ(3, SendDlgItemMessageW(hPage, IDC_DEST_MAILBOX, CB_GETCURSEL, 0, 0));
+        std::vector<std::wstring> list = ComboTexts(hPage, IDC_DEST_LIST);
+        // Standard, finisher, stacker and sorter up to tray 7, Anna and Cleo,
+        // trays 1-10.
+        ASSERT_EQ(16u, list.size());
+        EXPECT_EQ(ResString(IDS_DEST_STANDARD_TRAY), list[0]);
+        EXPECT_EQ(ResString(IDS_DEST_FINISHER), list[1]);
+        EXPECT_NE(std::wstring::npos, list[2].find(L" 7"));
+        EXPECT_EQ(0u, list[4].find(L"Anna ("));
+        EXPECT_EQ(0u, list[5].find(L"Cleo ("));
+        EXPECT_EQ(std::wstring::npos, list[12].find(ResString(IDS_DEST_MAILBOX_SUFFIX))) << "tray 7";
+        EXPECT_NE(std::wstring::npos, list[13].find(ResString(IDS_DEST_MAILBOX_SUFFIX))) << "tray 8";
+        EXPECT_FALSE(Enabled(hPage, IDC_DEST_STAPLE));
+
+        // The finisher: staple and job offset, never both.
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_DEST_LIST), 1));
+        SheetSettle(hPage);
+        EXPECT_EQ(DEST_FINISHER, Priv().sDestination);
+        EXPECT_TRUE(Enabled(hPage, IDC_DEST_STAPLE));
+        Click(hPage, IDC_DEST_STAPLE);
+        Click(hPage, IDC_DEST_JOB_OFFSET);
+        EXPECT_EQ(0, Priv().bStaple);
+        EXPECT_EQ(1, Priv().bJobOffset);
+        EXPECT_FALSE(Checked(hPage, IDC_DEST_STAPLE));
+
+        // A user's tray, remembered by the user's name.
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_DEST_LIST), 4));
+        SheetSettle(hPage);
+        EXPECT_EQ(9, Priv().sDestination);
+        EXPECT_STREQ(L"Anna", m_pContext->dialogs.mailbox.szDestinationUser);
+        EXPECT_TRUE(Enabled(hPage, IDC_DEST_FULL));
+    });
+    EXPECT_EQ(9, Priv().sDestination);
+    DeleteFileW(options.c_str());
+    DeleteFileW(users.c_str());
+}
+
+TEST_F(AdvancedPageTest, UserSettingsAreSavedNamedAndDeleted)
+{
+    std::wstring options = OfferDestinationPanel(Priv());
+    std::wstring users = UserMailboxFile();
+    DeleteFileW(users.c_str());
+    Priv().bMailboxCount = 6;
+    Priv().sMailbox = 5;
+    Priv().sDestination = 2;
+    Priv().sFullTrayAction = 0;
+    const std::wstring printer = s_printer.szName;
+    Run([&](HWND, HWND hPage) {
+        EXPECT_EQ(std::vector<std::wstring>{printer}, ComboTexts(hPage, IDC_DEST_SETTING));
+        EXPECT_FALSE(Enabled(hPage, IDC_DEST_DELETE));
+
+        // A refused name keeps the dialog open with the three-part message.
+        PostClick(hPage, IDC_DEST_SAVE_AS);
+        HWND hDialog = SheetWaitForBox(L"Save As", kWaitMs);
+        ASSERT_NE(nullptr, hDialog);
+        DWORD_PTR dw = 0;
+        SendMessageTimeoutW(GetDlgItem(hDialog, IDC_MBS_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"a;b"),
+                            SMTO_NORMAL, kWaitMs, &dw);
+        PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+        HWND hError = SheetWaitForBox(L"Error", kWaitMs);
+        ASSERT_NE(nullptr, hError);
+        wchar_t szText[512];
+        SheetBoxText(hError, szText, 512);
+        EXPECT_NE(std::wstring::npos, std::wstring(szText).find(ResString(IDS_USER_NAME_PERIODS)));
+        SheetAnswerBox(hError, IDOK, kWaitMs);
+        ASSERT_TRUE(IsWindow(hDialog));
+
+        SendMessageTimeoutW(GetDlgItem(hDialog, IDC_MBS_NAME), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(L"  Night shift "), SMTO_NORMAL, kWaitMs, &dw);
+        PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(SheetWaitGone(hDialog, kWaitMs));
+        SheetSettle(hPage);
+        EXPECT_EQ((std::vector<std::wstring>{printer, L"Night shift"}), ComboTexts(hPage, IDC_DEST_SETTING));
+        EXPECT_EQ(1, SendDlgItemMessageW(hPage, IDC_DEST_SETTING, CB_GETCURSEL, 0, 0));
+        EXPECT_TRUE(Enabled(hPage, IDC_DEST_DELETE));
+        EXPECT_EQ(L"Night shift", IniValue(users, L"Secondary:", L"Define0"));
+        EXPECT_EQ(L"6", IniValue(users, L"Night shift", L"KZ4100"));
+        EXPECT_EQ(L"5", IniValue(users, L"Night shift", L"Protect"));
+        EXPECT_EQ(L"0", IniValue(users, L"Night shift", L"AvoidFull"));
+        EXPECT_EQ(L"2", IniValue(users, printer.c_str(), L"Night shift"));
+        EXPECT_EQ(L"Night shift", IniValue(users, (L"Mailbox," + printer).c_str(), L"PreDef"));
+
+        // Choosing the printer's own setting reads it back: nothing stored for it.
+        Priv().sDestination = 4;
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_DEST_SETTING), 0));
+        SheetSettle(hPage);
+        EXPECT_EQ(0, Priv().bMailboxCount);
+        EXPECT_EQ(DEST_STANDARD_TRAY, Priv().sDestination);
+        // And the saved one brings its values back.
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_DEST_SETTING), 1));
+        SheetSettle(hPage);
+        EXPECT_EQ(6, Priv().bMailboxCount);
+        EXPECT_EQ(5, Priv().sMailbox);
+        EXPECT_EQ(2, Priv().sDestination);
+
+        Click(hPage, IDC_DEST_DELETE);
+        EXPECT_EQ(std::vector<std::wstring>{printer}, ComboTexts(hPage, IDC_DEST_SETTING));
+        EXPECT_EQ(L"", IniValue(users, L"Secondary:", L"Define0"));
+        EXPECT_EQ(L"", IniValue(users, L"Night shift", L"KZ4100"));
+        EXPECT_EQ(L"", IniValue(users, (L"Mailbox," + printer).c_str(), L"PreDef"));
+    });
+    DeleteFileW(options.c_str());
+    DeleteFileW(users.c_str());
 }
