@@ -209,6 +209,9 @@ void RefreshDestinationList(HWND hPage, PrinterContext* pContext)
 
 void Rules(HWND hPage, PrinterContext* pContext)
 {
+    // Hidden, the controls stay disabled; showing the panel applies the rules.
+    if (CurrentPanelKind(&pContext->pages) != PANEL_DESTINATION)
+        return;
     const PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
     BOOL a = pContext->bPermission;
     int n = pPriv->bMailboxCount;
@@ -324,8 +327,6 @@ void LoadChosenSetting(HWND hPage, PrinterContext* pContext)
     pContext->dialogs.mailbox.iSetting = iEntry;
     ReadMailboxSetting(pContext, iEntry, szEntry, TRUE);
     Refresh(hPage, pContext);
-    EnableWindow(Item(hPage, IDC_DEST_FULL),
-                 pContext->bPermission && pContext->jobSettings.priv.sDestination > 0);
 }
 
 void OnDestination(HWND hPage, PrinterContext* pContext)

@@ -162,6 +162,9 @@ void RedrawPreviews(HWND hPage)
 
 void Rules(HWND hPage, PrinterContext* pContext)
 {
+    // Hidden, the controls stay disabled; showing the panel applies the rules.
+    if (CurrentPanelKind(&pContext->pages) != PANEL_PAGE_SETTING)
+        return;
     BOOL bPermission = pContext->bPermission;
     BYTE bMode = pContext->jobSettings.priv.bScalingMode;
     Enable(hPage, IDC_PGS_FRAME, IDC_PGS_FRAME, FALSE);
