@@ -28,7 +28,7 @@ struct FamilyBuildConfig {
     WORD wKeywordCount;                   // rows of the description keyword table
     WORD wMaxExtentLength;                // DC_MAXEXTENT length, tenths of a millimetre
     WORD wUserSwapLimit;                  // user-size swap limit of the merge, tenths of a millimetre
-    BOOL bMacroToolByWinExec;             // remote setup tool started with WinExec
+    BOOL bMacroToolAnsiLine;              // remote setup tool: 8-bit command line led by its bare name, no folder
     WORD wMacroWaitTicks;                 // timer ticks the macro dialog waits
     const char16_t* szPrefixedCompanionPattern;  // companion program of "RGT" models, one %d
     BOOL bPrefixedNamesFromFile;          // "RGT" models take file names from the description file

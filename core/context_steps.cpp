@@ -2,7 +2,7 @@
 // not part of it.
 #include "core/context_steps.h"
 
-void NoQuickPrintValues(JobSettings*, const PRINTER_INFO_2W*) {}
+void NoQuickPrintValues(HANDLE, JobSettings*, const PRINTER_INFO_2W*) {}
 
 void NoWatermarkRefresh(PrinterContext*) {}
 

@@ -22,7 +22,7 @@ struct PrinterContext;
 struct ContextSteps {
     // Opening: the quick-print and status-monitor values of the companion
     // exchange file, applied to the working record before it is derived.
-    void (*pfnApplyQuickPrintValues)(JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
+    void (*pfnApplyQuickPrintValues)(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
     // Opening: the current watermark definition reloaded into the working
     // record; called only for a printer of the own print processor whose
     // record has the watermark switched on.
@@ -42,7 +42,7 @@ struct ContextSteps {
 extern const ContextSteps g_steps;
 
 // The named no-ops of steps not built yet: each leaves everything as it is.
-void NoQuickPrintValues(JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
+void NoQuickPrintValues(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
 void NoWatermarkRefresh(PrinterContext* pContext);
 void NoStaleWatermarkClear(const wchar_t* pszPrinterName);
 void NoAccessoryDerivation(JobSettings* pJob);

@@ -198,7 +198,7 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     }
 
     ReadInstalledOptions(hPrinter, &pJob->priv);
-    g_steps.pfnApplyQuickPrintValues(pJob, pInfo);
+    g_steps.pfnApplyQuickPrintValues(hPrinter, pJob, pInfo);
     DeriveRenderSettings(pJob);
 
     if (!pContext->bOwnPrintProcessor)

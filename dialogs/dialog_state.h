@@ -47,8 +47,22 @@ struct MailboxState {
 #define MAILBOX_ADMIN_SAVE 0x01  // "Save As Administrators" is set
 #define MAILBOX_ADMIN_SHOW 0x10  // the "Save As" dialog offers that check box
 
+// The macro dialog's wait for the remote setup tool and what the last
+// reading of the macro list found.
+struct MacroDialogState {
+    WORD wToolWaitState;   // TOOL_WAIT_*
+    WORD wToolWaitTicks;   // timer ticks since the wait began
+    BYTE bMacroListState;  // MACRO_LIST_*, cleared at each reading of the list
+};
+#define TOOL_WAIT_IDLE 0
+#define TOOL_WAIT_QUERY 2              // waiting for the remote setup tool: every input is disabled
+#define MACRO_LIST_FROM_PRINTER 0x01   // a number was read while "MacResult" was non-zero
+#define MACRO_LIST_NAMED 0x10          // a stored name belongs to a listed number
+
 struct DialogState {
     WatermarkWorkState watermark;
     MailboxState mailbox;
+    MacroDialogState macro;
+    DWORD dwQuickSetupMask;  // the quick print setup Setting dialog's item mask (QUICK_ITEM_*)
 };
 #endif  // _WIN32
