@@ -459,11 +459,12 @@ void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* 
     for (const QuickItem& item : kItems) {
         if (!(DWORD(lBits) & item.dwBit))
             continue;
+        // A value that is missing (the driver itself leaves the items
+        // unwritten when the model file has no item list) or damaged
+        // changes nothing: read as 0 it would switch duplex off.
         LONG lValue = 0;
-        FileNumber value = ReadNumber(szFile, pszSection, item.pszKey, &lValue);
-        if (value == NUMBER_DAMAGED)
-            continue;
-        ApplyItem(item, value == NUMBER_READ ? lValue : 0, pJob, pDesc);
+        if (ReadNumber(szFile, pszSection, item.pszKey, &lValue) == NUMBER_READ)
+            ApplyItem(item, lValue, pJob, pDesc);
     }
     if (pDesc)
         ReleaseDescription(pDesc);

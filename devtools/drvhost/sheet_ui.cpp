@@ -319,6 +319,76 @@ void WatermarkShots(ShotRun* pRun, HWND hSheet, int iAdvancedPage)
         DeleteFileW(bitmap.c_str());
 }
 
+// The page whose tab reads pszTitle (without its access-key marker), -1
+// when there is none.
+int FindPage(HWND hSheet, const wchar_t* pszTitle)
+{
+    int cPages = SheetPageCount(hSheet);
+    for (int i = 0; i < cPages; ++i) {
+        wchar_t szTitle[64] = {};
+        SheetPageTitle(hSheet, i, szTitle, 64);
+        if (FileNamePart(szTitle) == FileNamePart(pszTitle))
+            return i;
+    }
+    return -1;
+}
+
+// A feature dialog of the Device Options panel: the function chosen in the
+// panel's list by its text, then the group's "Setting" button clicked.
+void SaveDeviceFunctionDialog(ShotRun* pRun, HWND hSheet, const wchar_t* pszFunction, int idSetting,
+                              const std::wstring& name)
+{
+    HWND hList = SheetFindControl(hSheet, IDC_DEV_LIST);
+    LRESULT iEntry = hList ? SendMessageW(hList, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(pszFunction)) : LB_ERR;
+    HWND hButton = SheetFindControl(hSheet, idSetting);
+    if (iEntry == LB_ERR || !hButton || !SheetChooseListEntry(hList, int(iEntry))) {
+        std::wprintf(L"Skipped %ls: the Device Options panel does not offer \"%ls\"\n", name.c_str(), pszFunction);
+        return;
+    }
+    Sleep(kPaintMs);
+    if (!IsWindowEnabled(hButton) || !PostMessageW(hButton, BM_CLICK, 0, 0)) {
+        std::wprintf(L"Skipped %ls: its Setting button is disabled\n", name.c_str());
+        return;
+    }
+    HWND hDialog = WaitForOwnedDialog(hSheet);
+    if (!hDialog) {
+        ++pRun->cFailed;
+        std::fwprintf(stderr, L"drvhost: the %ls dialog did not appear\n", name.c_str());
+        return;
+    }
+    Sleep(kPaintMs);
+    Save(pRun, hDialog, name);
+    PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0);
+    SheetWaitGone(hDialog, kWaitMs);
+}
+
+// The macro dialog and the quick print setup Setting dialog, opened from
+// the Advanced page's Device Options panel as a user opens them.
+void SaveDeviceOptionDialogs(ShotRun* pRun, HWND hSheet)
+{
+    int iAdvanced = FindPage(hSheet, L"Advanced");
+    if (iAdvanced < 0 || !SheetSelectPage(hSheet, iAdvanced))
+        return;
+    HWND hPanelButton = nullptr;
+    for (int id = IDC_ADV_PANEL_BUTTON_FIRST; id <= IDC_ADV_PANEL_BUTTON_LAST && !hPanelButton; ++id) {
+        HWND hButton = SheetFindControl(hSheet, id);
+        if (!hButton || !IsWindowVisible(hButton))
+            continue;
+        // The panel of the button shows the device function list.
+        SheetClickButton(hButton);
+        Sleep(kPaintMs);
+        HWND hList = SheetFindControl(hSheet, IDC_DEV_LIST);
+        if (hList && IsWindowVisible(hList))
+            hPanelButton = hButton;
+    }
+    if (!hPanelButton) {
+        std::wprintf(L"Skipped the macro and quick setup dialogs: no Device Options panel\n");
+        return;
+    }
+    SaveDeviceFunctionDialog(pRun, hSheet, L"Quick Print Setup", IDC_QPS_SETTING, L"quick-setup");
+    SaveDeviceFunctionDialog(pRun, hSheet, L"Macro", IDC_MACROG_SETTING, L"macro");
+}
+
 DWORD WINAPI TakeShots(void* pv)
 {
     ShotRun* pRun = static_cast<ShotRun*>(pv);
@@ -364,6 +434,7 @@ DWORD WINAPI TakeShots(void* pv)
             std::fwprintf(stderr, L"drvhost: the About box did not appear\n");
         }
     }
+    SaveDeviceOptionDialogs(pRun, hSheet);
     SheetPressCancel(hSheet);
     SheetWaitGone(hSheet, kWaitMs);
     return 0;
