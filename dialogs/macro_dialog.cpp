@@ -414,9 +414,9 @@ BOOL BuildToolCommandLine(const wchar_t* pszProgram, ATOM atom, const wchar_t* p
     wchar_t szMiddle[32];
     std::swprintf(szMiddle, 32, L" MACRO %ld ", static_cast<long>(atom));
     BOOL bBuilt = (g_build.bMacroToolAnsiLine ? Append(pszLine, cchLine, REMOTE_SETUP_EXE)
-                                              : AppendQuotedArgument(pszLine, cchLine, pszProgram)) &&
-                  Append(pszLine, cchLine, szMiddle) && AppendQuotedArgument(pszLine, cchLine, pszFile) &&
-                  Append(pszLine, cchLine, L" ") && AppendQuotedArgument(pszLine, cchLine, pszPrinter);
+                                              : AppendCommandArgument(pszLine, cchLine, pszProgram)) &&
+                  Append(pszLine, cchLine, szMiddle) && AppendCommandArgument(pszLine, cchLine, pszFile) &&
+                  Append(pszLine, cchLine, L" ") && AppendCommandArgument(pszLine, cchLine, pszPrinter);
     if (bBuilt && g_build.bMacroToolAnsiLine) {
         char szAnsi[kAnsiLineBytes];
         BOOL bDefaultUsed = FALSE;

@@ -599,12 +599,12 @@ BOOL StartQuickSetupMonitor(const PrivateJobSettings* pPriv)
     wcscat(szProgram, L"\\");
     wcscat(szProgram, QUICK_MONITOR_EXE);
     szLine[0] = 0;
-    if (!AppendQuotedArgument(szLine, ARRAYSIZE(szLine), szProgram))
+    if (!AppendCommandArgument(szLine, ARRAYSIZE(szLine), szProgram))
         return FALSE;
     wcscat(szLine, (!hMonitor || pPriv->bQuickPrintSetup) ? L" 1" : L" 0");
     if (ToolVersionAtLeast(TOOL_QUICK_MONITOR, kMonitorVersion) && QuickSetupIniPath(szFile, MAX_PATH, FALSE)) {
         wcscat(szLine, L" ");
-        if (!AppendQuotedArgument(szLine, ARRAYSIZE(szLine), szFile))
+        if (!AppendCommandArgument(szLine, ARRAYSIZE(szLine), szFile))
             return FALSE;
     }
     return StartCompanionProgram(szProgram, szLine, nullptr);

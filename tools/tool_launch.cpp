@@ -24,7 +24,7 @@ void Put(LineWriter* pW, wchar_t ch, size_t cRepeat = 1)
 
 }  // namespace
 
-BOOL AppendQuotedArgument(wchar_t* pszBuf, UINT cchBuf, const wchar_t* pszArg)
+BOOL AppendCommandArgument(wchar_t* pszBuf, UINT cchBuf, const wchar_t* pszArg)
 {
     if (!pszBuf || cchBuf == 0 || !pszArg)
         return FALSE;

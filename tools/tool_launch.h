@@ -11,7 +11,7 @@
 // a double quote becomes \", and the backslashes before a double quote or
 // before the closing quote are doubled. FALSE (buffer unchanged) when it
 // does not fit cchBuf characters with the terminator.
-BOOL AppendQuotedArgument(wchar_t* pszBuf, UINT cchBuf, const wchar_t* pszArg);
+BOOL AppendCommandArgument(wchar_t* pszBuf, UINT cchBuf, const wchar_t* pszArg);
 
 // Starts pszProgram (a full path: no search order is involved) with the
 // command line pszCommandLine (which names the program first, as the program

@@ -103,7 +103,7 @@ std::vector<std::wstring> Arguments(const std::wstring& line)
 std::wstring Quoted(const std::wstring& s)
 {
     wchar_t sz[1024] = L"";
-    AppendQuotedArgument(sz, 1024, s.c_str());
+    AppendCommandArgument(sz, 1024, s.c_str());
     return sz;
 }
 
@@ -299,7 +299,7 @@ TEST(MacroCommandLine, QuotedArgumentsReadBackAsGiven)
         EXPECT_EQ(L"next", args[2]);
     }
     wchar_t szSmall[6] = L"ab";
-    EXPECT_FALSE(AppendQuotedArgument(szSmall, 6, L"cde"));
+    EXPECT_FALSE(AppendCommandArgument(szSmall, 6, L"cde"));
     EXPECT_STREQ(L"ab", szSmall) << "a line that does not fit stays as it was";
 }
 

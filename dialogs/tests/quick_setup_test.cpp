@@ -73,7 +73,7 @@ void WriteIni(const std::wstring& path, const std::wstring& section, const wchar
 std::wstring Quoted(const std::wstring& s)
 {
     wchar_t sz[1024] = L"";
-    AppendQuotedArgument(sz, 1024, s.c_str());
+    AppendCommandArgument(sz, 1024, s.c_str());
     return sz;
 }
 // The command lines the stand-in program logged (every other line is its
