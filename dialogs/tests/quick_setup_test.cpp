@@ -28,6 +28,14 @@
 
 namespace {
 
+// A user's side of a dialog, on a thread of its own (the dialog's thread
+// sits in its modal loop).
+DWORD WINAPI RunUserScript(void* pv)
+{
+    (*static_cast<std::function<void()>*>(pv))();
+    return 0;
+}
+
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
 const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
@@ -361,12 +369,7 @@ TEST_F(QuickSetupTest, SettingDialogKeepsOneItem)
         SheetClickButton(GetDlgItem(hDlg, IDC_QSD_MULTIPAGE));
         PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }};
-    HANDLE hThread = CreateThread(
-        nullptr, 0, [](void* pv) -> DWORD {
-            static_cast<UserScript*>(pv)->script();
-            return 0;
-        },
-        &user, 0, nullptr);
+    HANDLE hThread = CreateThread(nullptr, 0, RunUserScript, &user.script, 0, nullptr);
     INT_PTR iResult = RunQuickSetupDialog(nullptr, m_pContext, &dwMask);
     WaitForSingleObject(hThread, INFINITE);
     CloseHandle(hThread);
