@@ -119,17 +119,6 @@ void DropScaledOnlyPaper(HWND hPage, PrinterContext* pContext)
     BasicSelectPaper(pContext, pJS->dm.dmPaperSize);
 }
 
-RECT ControlRect(HWND hPage, int id)
-{
-    RECT rc = {};
-    HWND hControl = Item(hPage, id);
-    if (hControl) {
-        GetWindowRect(hControl, &rc);
-        MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rc), 2);
-    }
-    return rc;
-}
-
 // The document preview is square (its side its height), centred across the
 // frame and between the document-size label and the output-paper label.
 void PlaceDocumentPicture(HWND hPage)
@@ -137,10 +126,10 @@ void PlaceDocumentPicture(HWND hPage)
     HWND hPicture = Item(hPage, IDC_PGS_DOCUMENT_PICTURE);
     if (!hPicture)
         return;
-    RECT rcFrame = ControlRect(hPage, IDC_PGS_FRAME);
-    RECT rcPicture = ControlRect(hPage, IDC_PGS_DOCUMENT_PICTURE);
-    RECT rcAbove = ControlRect(hPage, IDC_PGS_DOCUMENT_TEXT);
-    RECT rcBelow = ControlRect(hPage, IDC_PGS_OUTPUT_TEXT);
+    RECT rcFrame = ItemRect(hPage, IDC_PGS_FRAME);
+    RECT rcPicture = ItemRect(hPage, IDC_PGS_DOCUMENT_PICTURE);
+    RECT rcAbove = ItemRect(hPage, IDC_PGS_DOCUMENT_TEXT);
+    RECT rcBelow = ItemRect(hPage, IDC_PGS_OUTPUT_TEXT);
     int cSide = rcPicture.bottom - rcPicture.top;
     int x = rcFrame.left + ((rcFrame.right - rcFrame.left) - cSide) / 2;
     int y = rcAbove.bottom + ((rcBelow.top - rcAbove.bottom) - cSide) / 2;
