@@ -1,7 +1,9 @@
-// Panels of the Advanced page that are not built yet: their controls stay
-// hidden behind the frame's panel switch and nothing they would edit
-// changes. Each moves to its own file when it is built.
+// Panels and groups of the Advanced page that are not built yet: their
+// controls stay hidden behind the frame's panel switch and nothing they
+// would edit changes. Each moves to its own file when it is built.
+#include "dialogs/stamp_dialog.h"
 #include "pages/advanced_panels.h"
+#include "pages/secure_print_group.h"
 
 namespace {
 const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPanelCommand,
@@ -9,3 +11,21 @@ const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPan
 }  // namespace
 
 const AdvancedPanelFns g_deviceOptionsPanel = kNotBuilt;
+
+void SecureGroupInit(HWND, PrinterContext*) {}
+void SecureGroupRules(HWND, PrinterContext*) {}
+BOOL SecureGroupCommand(HWND, PrinterContext*, int, UINT, HWND)
+{
+    return FALSE;
+}
+void SecureGroupDefault(HWND, PrinterContext*) {}
+BOOL SecureGroupMouse(HWND, PrinterContext*, UINT, POINT)
+{
+    return FALSE;
+}
+
+INT_PTR RunStampDialog(HWND, PrinterContext*)
+{
+    return IDCANCEL;
+}
+void PrepareStampNames(PrinterContext*) {}
