@@ -1,0 +1,222 @@
+// The harness of the Advanced page's tests: a context opened for a test
+// printer, the page shown in a real property sheet under Xvfb and driven
+// from a second thread like a user would, and small readers of its
+// controls. Each test program includes it from one file only (it registers
+// the module environment).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <compstui.h>
+#include <prsht.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/controls.h"
+#include "core/module.h"
+#include "core/printer_context.h"
+#include "pages/advanced_link.h"
+#include "pages/pages.h"
+#include "res/dialog_ids.h"
+#include "res/resource.h"
+#include "settings/job_settings.h"
+#include "settings/print_options.h"
+#include "tests/support/sheet_driver.h"
+#include "tests/support/sheet_script.h"
+#include "tests/support/test_printer.h"
+
+namespace {
+
+const wchar_t kDescriptionFile[] = L"fixtures/BASICPG.PPD";
+const wchar_t kModelName[] = L"TARSEN VL-N700K";
+const DWORD kWaitMs = 5000;
+const BYTE kUnitModel = 101;  // has a duplex unit
+const BYTE kPlainModel = 0;   // has none
+
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        InitCommonControls();
+        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
+    }
+    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
+};
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+
+struct ResultLog {
+    int cCalls;
+    LPARAM lPage;
+    LPARAM lResult;
+};
+ResultLog g_result;
+
+LONG_PTR CALLBACK FakeComPropSheet(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2)
+{
+    if (uFunction == CPSFUNC_SET_RESULT) {
+        ++g_result.cCalls;
+        g_result.lPage = lParam1;
+        g_result.lResult = lParam2;
+    }
+    return 1;
+}
+HANDLE const kAdvancedPageHandle = reinterpret_cast<HANDLE>(0x5151);
+
+// --- reading the page ---------------------------------------------------------
+
+std::wstring Text(HWND hPage, int id)
+{
+    wchar_t sz[256] = L"";
+    GetDlgItemTextW(hPage, id, sz, 256);
+    return sz;
+}
+std::wstring ResString(UINT uId)
+{
+    wchar_t sz[512] = L"";
+    LoadStringW(g_hResModule, uId, sz, 512);
+    return sz;
+}
+BOOL Shown(HWND hPage, int id)
+{
+    return IsWindowVisible(GetDlgItem(hPage, id));
+}
+BOOL Enabled(HWND hPage, int id)
+{
+    return IsWindowEnabled(GetDlgItem(hPage, id));
+}
+BOOL Checked(HWND hPage, int id)
+{
+    return IsDlgButtonChecked(hPage, id) == BST_CHECKED;
+}
+RECT Rect(HWND hPage, int id)
+{
+    RECT rc = {};
+    GetWindowRect(GetDlgItem(hPage, id), &rc);
+    MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+BOOL Neutralised(HWND hPage, int id)
+{
+    return Text(hPage, id).find(L"&&&~") != std::wstring::npos;
+}
+
+// --- acting on it ----------------------------------------------------------------
+
+void Click(HWND hPage, int id)
+{
+    ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, id))) << "control " << id;
+    SheetSettle(hPage);
+}
+
+// A click whose handler opens a box: posted, so the caller can answer it.
+void PostClick(HWND hPage, int id)
+{
+    HWND hControl = GetDlgItem(hPage, id);
+    PostMessageW(hControl, BM_CLICK, 0, 0);
+}
+
+void PostTyping(HWND hEdit, const wchar_t* pszText)
+{
+    PostMessageW(hEdit, EM_SETSEL, 0, -1);
+    PostMessageW(hEdit, WM_CHAR, VK_BACK, 1);
+    for (const wchar_t* p = pszText; *p; ++p)
+        PostMessageW(hEdit, WM_CHAR, *p, 1);
+}
+
+// Waits for the box, checks its text and answers it; FALSE when none came.
+BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
+{
+    HWND hBox = SheetWaitForBox(title.c_str(), kWaitMs);
+    EXPECT_NE(nullptr, hBox) << "no box titled " << std::string(title.begin(), title.end());
+    if (!hBox)
+        return FALSE;
+    wchar_t szText[512];
+    SheetBoxText(hBox, szText, 512);
+    EXPECT_EQ(ResString(uTextId), szText);
+    SheetAnswerBox(hBox, idButton, kWaitMs);
+    return TRUE;
+}
+
+std::wstring DriverFilesFolder()
+{
+    wchar_t szDir[MAX_PATH];
+    DWORD cb = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(szDir), sizeof(szDir), &cb))
+        return L"";
+    return std::wstring(szDir) + L"\\3";
+}
+
+class AdvancedPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Advanced page printer", nullptr, FALSE};
+        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
+    }
+    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bInstalled);
+        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
+        ASSERT_NE(nullptr, m_pContext);
+        m_pContext->bPermission = TRUE;
+        m_pContext->bOwnPrintProcessor = TRUE;
+        m_pContext->sheet.pfnComPropSheet = FakeComPropSheet;
+        m_pContext->sheet.ahPages[SHEET_PAGE_ADVANCED] = kAdvancedPageHandle;
+        Priv().bModelCode = kUnitModel;
+        Priv().szDefData[0] = 0;  // no options INI unless a test writes one
+        Priv().bPageRefresh = 0;
+        Job().dm.dmPrintQuality = 600;
+        Job().dm.dmOrientation = DMORIENT_PORTRAIT;
+        Priv().sMultiplePage = 1;
+        g_result = {};
+    }
+    void TearDown() override
+    {
+        if (m_pContext) {
+            FreePageLists(m_pContext);
+            ClosePrinterContext(m_pContext);
+        }
+        m_pContext = nullptr;
+    }
+    void Reopen()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    JobSettings& Job() { return m_pContext->jobSettings; }
+    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
+
+    // Shows the page (and an empty second page with bTwoPages) and runs the
+    // script against it; the sheet is closed with OK (or Cancel).
+    void Run(const std::function<void(HWND hSheet, HWND hPage)>& script, bool bPressOk = true,
+             bool bTwoPages = false)
+    {
+        PROPSHEETPAGEW page = {};
+        page.dwSize = sizeof(PROPSHEETPAGEW);
+        page.hInstance = g_hResModule;
+        page.pszTemplate = MAKEINTRESOURCEW(IDD_PAGE_ADVANCED);
+        page.pfnDlgProc = AdvancedPageProc;
+        page.lParam = reinterpret_cast<LPARAM>(m_pContext);
+        EXPECT_TRUE(SheetRunPage(page, L"Advanced page test", bTwoPages, bPressOk, script, kWaitMs))
+            << "no sheet appeared";
+        EXPECT_EQ(nullptr, m_pContext->pages.advanced.hPage) << "the page forgot itself when it went";
+    }
+
+    static TestPrinter s_printer;
+    static BOOL s_bInstalled;
+    PrinterContext* m_pContext = nullptr;
+};
+TestPrinter AdvancedPageTest::s_printer;
+BOOL AdvancedPageTest::s_bInstalled;
+
+const int kButton1 = IDC_ADV_PANEL_BUTTON_FIRST;
+
+}  // namespace
