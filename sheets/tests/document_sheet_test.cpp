@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/build_config.h"
 #include "core/module.h"
 #include "pages/about_box.h"
+#include "res/dialog_ids.h"
 #include "ppd/description.h"
 #include "ppd/lookups.h"
 #include "settings/job_settings.h"
@@ -49,6 +51,8 @@ struct UserSide {
     Close close;
     BOOL bSheet;
     std::vector<std::wstring> tabs;
+    // What the user does on the Basic page before closing; none when empty.
+    std::function<void(HWND hSheet, HWND hBasicPage)> work;
 };
 
 DWORD WINAPI WorkSheet(void* pv)
@@ -67,6 +71,8 @@ DWORD WINAPI WorkSheet(void* pv)
     // Every page shown once, as a user looking through them.
     for (int i = cPages - 1; i >= 0; --i)
         SheetSelectPage(hSheet, i);
+    if (pUser->work)
+        pUser->work(hSheet, SheetCurrentPage(hSheet));
     if (pUser->close == kPressOk)
         SheetPressOk(hSheet);
     else
@@ -236,12 +242,12 @@ TEST_F(DocumentSheet, OkReturnsTheRecordCancelLeavesTheOutputAlone)
     Job(input)->dm.dmCopies = 3;
 
     std::vector<BYTE> out(JS_TOTAL_SIZE, 0xA5);
-    UserSide cancel = {kPressCancel, FALSE, {}};
+    UserSide cancel = {kPressCancel, FALSE, {}, nullptr};
     EXPECT_EQ(IDCANCEL, RunSheet(hPrinter, &input, &out, &cancel));
     EXPECT_TRUE(cancel.bSheet);
     EXPECT_EQ(std::vector<BYTE>(JS_TOTAL_SIZE, 0xA5), out);
 
-    UserSide ok = {kPressOk, FALSE, {}};
+    UserSide ok = {kPressOk, FALSE, {}, nullptr};
     EXPECT_EQ(IDOK, RunSheet(hPrinter, &input, &out, &ok));
     const JobSettings* pOut = Job(out);
     EXPECT_EQ(220, pOut->dm.dmSize);
@@ -272,7 +278,7 @@ TEST_F(DocumentSheet, PagesAndModelLibraries)
         HANDLE hPrinter = Install(*c.pVariant);
         ASSERT_NE(nullptr, hPrinter);
         std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
-        UserSide user = {kPressOk, FALSE, {}};
+        UserSide user = {kPressOk, FALSE, {}, nullptr};
         EXPECT_EQ(IDOK, RunSheet(hPrinter, nullptr, &out, &user));
         EXPECT_EQ(c.tabs, user.tabs);
         EXPECT_EQ(220, Job(out)->dm.dmSize);
@@ -307,7 +313,7 @@ TEST_F(DocumentSheet, NupScaleFollowsThePrintProcessor)
         Job(input)->dm.dmScale = 80;
         Job(input)->dm.dmFields |= DM_SCALE;
         std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
-        UserSide user = {kPressOk, FALSE, {}};
+        UserSide user = {kPressOk, FALSE, {}, nullptr};
         ASSERT_EQ(IDOK, RunSheet(hPrinter, &input, &out, &user));
         EXPECT_EQ(2, Job(out)->priv.sMultiplePage);
         EXPECT_EQ(c.sExpectedScale, Job(out)->dm.dmScale);
@@ -324,7 +330,7 @@ TEST_F(DocumentSheet, ResolutionSelectionCountsNumericOptions)
     Job(input)->dm.dmPrintQuality = 600;
     Job(input)->dm.dmFields |= DM_PRINTQUALITY;
     std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
-    UserSide user = {kPressOk, FALSE, {}};
+    UserSide user = {kPressOk, FALSE, {}, nullptr};
     ASSERT_EQ(IDOK, RunSheet(hPrinter, &input, &out, &user));
     EXPECT_EQ(600, Job(out)->dm.dmPrintQuality);
 
@@ -339,6 +345,123 @@ TEST_F(DocumentSheet, ResolutionSelectionCountsNumericOptions)
     ASSERT_NE(nullptr, FeatureAt(pDesc, iPos));
     EXPECT_EQ(1, Job(out)->priv.bFeatureSel[iPos]);
     FreeDescription(pDesc);
+}
+
+// The Basic page's paper list: chooses the user-defined entry (posted: the
+// page opens the "User Defined Size" dialog from the selection change) and
+// returns the dialog.
+HWND ChooseUserDefinedPaper(HWND hPage)
+{
+    HWND hList = GetDlgItem(hPage, IDC_BASIC_PAPER);
+    int cEntries = int(SendMessageW(hList, CB_GETCOUNT, 0, 0));
+    int iUser = 0;
+    while (iUser < cEntries && SendMessageW(hList, CB_GETITEMDATA, iUser, 0) != DMPAPER_USER)
+        ++iUser;
+    EXPECT_LT(iUser, cEntries) << "no user-defined paper entry";
+    if (iUser >= cEntries)
+        return nullptr;
+    SendMessageW(hList, CB_SETCURSEL, iUser, 0);
+    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(IDC_BASIC_PAPER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    return SheetWaitForBox(L"User Defined Size", kWaitMs);
+}
+
+// Opens the dialog from the paper list and lets work act on it; a dialog
+// still open afterwards (a failed step) is cancelled so the sheet can close.
+void WorkUserSizeDialog(HWND hPage, const std::function<void(HWND hDlg)>& work)
+{
+    HWND hDlg = ChooseUserDefinedPaper(hPage);
+    ASSERT_NE(nullptr, hDlg);
+    work(hDlg);
+    if (IsWindow(hDlg))
+        SheetAnswerBox(hDlg, IDCANCEL, kWaitMs);
+    SheetSettle(hPage);
+}
+
+std::wstring CstPaperValue(HANDLE hPrinter)
+{
+    wchar_t sz[600] = L"";
+    DWORD dwType = 0, cb = 0;
+    if (GetPrinterDataW(hPrinter, const_cast<wchar_t*>(L"CstPaper"), &dwType, reinterpret_cast<BYTE*>(sz),
+                        sizeof(sz) - sizeof(wchar_t), &cb) != ERROR_SUCCESS)
+        return L"(none)";
+    return sz;
+}
+
+// A size defined and named in the dialog, kept with OK, travels in the
+// returned record; the paper lists of the device capabilities report it for
+// the user-defined entry when asked with that record. Deleting the name
+// later empties the printer's list and the record's name.
+TEST_F(DocumentSheet, UserDefinedSizeReachesTheRecordAndThePaperLists)
+{
+    typedef DWORD(WINAPI * PFN_CAPS)(HANDLE, PWSTR, WORD, void*, DEVMODEW*);
+    PFN_CAPS pfnCaps = reinterpret_cast<PFN_CAPS>(
+        reinterpret_cast<void*>(GetProcAddress(s_hDriver, "DrvDeviceCapabilities")));
+    ASSERT_NE(nullptr, pfnCaps);
+    HANDLE hPrinter = Install(kSample);
+    ASSERT_NE(nullptr, hPrinter);
+    ASSERT_EQ(ERROR_SUCCESS, SetPrinterDataW(hPrinter, const_cast<wchar_t*>(L"CstPaper"), REG_SZ,
+                                             reinterpret_cast<BYTE*>(const_cast<wchar_t*>(L"")), sizeof(wchar_t)));
+    std::vector<BYTE> input = WorkingRecord(hPrinter);
+    Job(input)->dm.dmPaperSize = DMPAPER_LETTER;
+    Job(input)->priv.wCustomUnit = CUSTOM_UNIT_MM;
+
+    std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
+    UserSide define = {kPressOk, FALSE, {}, [](HWND, HWND hPage) {
+                           WorkUserSizeDialog(hPage, [](HWND hDlg) {
+                               HWND hName = GetWindow(GetDlgItem(hDlg, IDC_USZ_NAME), GW_CHILD);
+                               ASSERT_TRUE(SheetTypeText(hName, L"Card"));
+                               ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"100"));
+                               ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), L"150"));
+                               ASSERT_TRUE(SheetClickButton(GetDlgItem(hDlg, IDC_USZ_SAVE)));
+                               SheetAnswerBox(hDlg, IDOK, kWaitMs);
+                           });
+                       }};
+    ASSERT_EQ(IDOK, RunSheet(hPrinter, &input, &out, &define));
+    EXPECT_EQ(L"Card,0,1000,1500;", CstPaperValue(hPrinter));
+    JobSettings* pOut = Job(out);
+    EXPECT_EQ(DMPAPER_USER, pOut->dm.dmPaperSize);
+    EXPECT_EQ(1000, pOut->priv.wCustomWidth);
+    EXPECT_EQ(1500, pOut->priv.wCustomLength);
+    EXPECT_EQ(std::u16string(u"Card"), std::u16string(pOut->priv.szCustomName));
+
+    DEVMODEW* pRecord = reinterpret_cast<DEVMODEW*>(out.data());
+    DWORD cPapers = pfnCaps(hPrinter, nullptr, DC_PAPERS, nullptr, pRecord);
+    ASSERT_GT(cPapers, 0u);
+    ASSERT_LT(cPapers, 100u);
+    std::vector<WORD> codes(cPapers);
+    std::vector<POINT> sizes(cPapers);
+    ASSERT_EQ(cPapers, pfnCaps(hPrinter, nullptr, DC_PAPERS, codes.data(), pRecord));
+    ASSERT_EQ(cPapers, pfnCaps(hPrinter, nullptr, DC_PAPERSIZE, sizes.data(), pRecord));
+    size_t iUser = 0;
+    while (iUser < codes.size() && codes[iUser] != DMPAPER_USER)
+        ++iUser;
+    ASSERT_LT(iUser, codes.size()) << "the paper list has no user-defined entry";
+    EXPECT_EQ(1000, sizes[iUser].x);
+    EXPECT_EQ(1500, sizes[iUser].y);
+    // Without the record the entry reports the defaults' size, not this one.
+    ASSERT_EQ(cPapers, pfnCaps(hPrinter, nullptr, DC_PAPERSIZE, sizes.data(), nullptr));
+    EXPECT_FALSE(sizes[iUser].x == 1000 && sizes[iUser].y == 1500);
+
+    // Chosen again from another paper: the dialog opens on the saved name;
+    // deleted and confirmed, the printer's list is empty and the job keeps
+    // its size without a name.
+    std::vector<BYTE> again = out;
+    Job(again)->dm.dmPaperSize = DMPAPER_LETTER;
+    UserSide remove = {kPressOk, FALSE, {}, [](HWND, HWND hPage) {
+                           WorkUserSizeDialog(hPage, [](HWND hDlg) {
+                               wchar_t szName[32] = L"";
+                               GetDlgItemTextW(hDlg, IDC_USZ_NAME, szName, 32);
+                               EXPECT_STREQ(L"Card", szName);
+                               ASSERT_TRUE(SheetClickButton(GetDlgItem(hDlg, IDC_USZ_DELETE)));
+                               SheetSettle(hDlg);
+                               SheetAnswerBox(hDlg, IDOK, kWaitMs);
+                           });
+                       }};
+    ASSERT_EQ(IDOK, RunSheet(hPrinter, &again, &out, &remove));
+    EXPECT_EQ(L"", CstPaperValue(hPrinter));
+    EXPECT_EQ(DMPAPER_USER, Job(out)->dm.dmPaperSize);
+    EXPECT_EQ(std::u16string(), std::u16string(Job(out)->priv.szCustomName));
+    EXPECT_EQ(1000, Job(out)->priv.wCustomWidth);
 }
 
 TEST(ModelLibraryPath, FolderOfTheDescription)
