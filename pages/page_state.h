@@ -83,6 +83,13 @@ struct AdvancedPageState {
     BOOL bQualityLaidOut;          // the Print Quality panel moved its controls for model code 2
     BOOL bDuplexLaidOut;           // the Duplex panel moved its controls for a model without duplex unit
     BOOL bSyncingOffset;           // the page itself is rewriting the binding offset edit
+    // Device Options panel.
+    WORD wDeviceEntryCount;        // entries of list 313; awDeviceFunctions[i] is the code of entry i
+    BOOL bDeviceListBuilt;         // list 313 is built once per page
+    BOOL bSleepRadiosMoved;        // "Auto" and "Printer Default" sit one row down while "Off" is hidden
+    int16_t sSleepMin;             // sleep minutes the description allows, and its default
+    int16_t sSleepMax;
+    int16_t sSleepDefault;
 };
 
 // The Page Setting panel of the Advanced page.

@@ -1,16 +1,9 @@
-// Panels and groups of the Advanced page that are not built yet: their
-// controls stay hidden behind the frame's panel switch and nothing they
+// Groups of the Device Options panel that are not built yet: their
+// controls stay hidden behind the panel's group switch and nothing they
 // would edit changes. Each moves to its own file when it is built.
 #include "dialogs/stamp_dialog.h"
 #include "pages/advanced_panels.h"
 #include "pages/secure_print_group.h"
-
-namespace {
-const AdvancedPanelFns kNotBuilt = {NoPanelInit, NoPanelInit, NoPanelInit, NoPanelCommand,
-                                    NoPanelInit, NoPanelScroll, NoPanelInit, NoPanelMouse};
-}  // namespace
-
-const AdvancedPanelFns g_deviceOptionsPanel = kNotBuilt;
 
 void SecureGroupInit(HWND, PrinterContext*) {}
 void SecureGroupRules(HWND, PrinterContext*) {}

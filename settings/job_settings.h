@@ -676,6 +676,8 @@ enum : DWORD {
 #define PRIVF_LANDSCAPE_MINUS90 0x00000200u // landscape turned the other way
 #define PRIVF_DEFAULT 0x00002000u           // set in every default record
 #define PRIVF_TT_MODE_MASK 0x00018000u      // TrueType mode
+#define PRIVF_TT_DOWNLOAD 0x00008000u       // TrueType mode 0: download as TrueType
+#define PRIVF_TT_BITIMAGE 0x00010000u       // TrueType mode 1: download as bit image (neither bit: print as graphics)
 
 // Bits of wSpecialBits.
 #define SPECIAL_SLEEP_OFF 0x0001        // sleep may be switched off
