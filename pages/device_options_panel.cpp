@@ -1062,7 +1062,7 @@ void SyncServiceEntries(HWND hPage, PrinterContext* pContext)
     AdvancedPageState* pPage = PageOf(pContext);
     HWND hList = Item(hPage, IDC_DEV_LIST);
     BYTE bFlags = pContext->jobSettings.priv.bAdvancedFlags;
-    BOOL bSelectedGone = FALSE;
+    WORD wSelected = SelectedCode(pContext);
     for (const ServiceEntry& entry : kServiceEntries) {
         if (bFlags & entry.bFlag) {
             if (FindEntry(pPage, entry.wCode) >= 0)
@@ -1072,23 +1072,20 @@ void SyncServiceEntries(HWND hPage, PrinterContext* pContext)
                 ++iPos;
             InsertEntry(hPage, pContext, entry.wCode, iPos);
         } else {
-            for (int i; (i = FindEntry(pPage, entry.wCode)) >= 0;) {
-                if (i == pPage->wSelectedFunction)
-                    bSelectedGone = TRUE;
+            for (int i; (i = FindEntry(pPage, entry.wCode)) >= 0;)
                 RemoveEntry(hPage, pContext, i);
-            }
         }
     }
-    if (bSelectedGone || !pPage->wDeviceEntryCount) {
-        SendMessageW(hList, LB_SETCURSEL, 0, 0);
-        // Unlike any entry, so the posted selection shows entry 0's group.
-        pPage->wSelectedFunction = 0xFFFF;
-        PostSelChange(hPage, IDC_DEV_LIST);
-    } else {
-        int iSelected = int(SendMessageW(hList, LB_GETCURSEL, 0, 0));
-        if (iSelected >= 0)
-            pPage->wSelectedFunction = WORD(iSelected);
+    int iSelected = FindEntry(pPage, wSelected);
+    if (iSelected >= 0) {
+        SendMessageW(hList, LB_SETCURSEL, WPARAM(iSelected), 0);
+        pPage->wSelectedFunction = WORD(iSelected);
+        return;
     }
+    SendMessageW(hList, LB_SETCURSEL, 0, 0);
+    // Unlike any entry, so the posted selection shows entry 0's group.
+    pPage->wSelectedFunction = 0xFFFF;
+    PostSelChange(hPage, IDC_DEV_LIST);
 }
 
 // A left double click inside the common group area with keys held.
