@@ -149,6 +149,32 @@ std::wstring FileNamePart(const wchar_t* pszTitle)
     return name;
 }
 
+// The Device Options panel once per function of its list, each showing its
+// group: "<panel>-<function>" ("sheet-2-advanced-5-device-options-hrc").
+// Nothing for another panel; the first function is chosen again after.
+void SaveDeviceFunctions(ShotRun* pRun, HWND hSheet, HWND hPage, const std::wstring& panelName)
+{
+    HWND hList = GetDlgItem(hPage, IDC_DEV_LIST);
+    if (!hList || !IsWindowVisible(hList))
+        return;
+    int cEntries = int(SendMessageW(hList, LB_GETCOUNT, 0, 0));
+    int iFirst = int(SendMessageW(hList, LB_GETCURSEL, 0, 0));
+    for (int iEntry = 0; iEntry < cEntries; ++iEntry) {
+        wchar_t szText[64] = {};
+        if (SendMessageW(hList, LB_GETTEXTLEN, WPARAM(iEntry), 0) >= 64 ||
+            SendMessageW(hList, LB_GETTEXT, WPARAM(iEntry), reinterpret_cast<LPARAM>(szText)) == LB_ERR ||
+            !SheetChooseListEntry(hList, iEntry)) {
+            ++pRun->cFailed;
+            std::fwprintf(stderr, L"drvhost: device function %d could not be chosen\n", iEntry + 1);
+            continue;
+        }
+        Sleep(kPaintMs);
+        Save(pRun, hSheet, panelName + L"-" + FileNamePart(szText));
+    }
+    if (iFirst >= 0)
+        SheetChooseListEntry(hList, iFirst);
+}
+
 // The Advanced page once per panel, switched by its icon buttons:
 // "<page>-<button>-<panel>" ("sheet-2-advanced-1-print-quality").
 void SavePanels(ShotRun* pRun, HWND hSheet, const std::wstring& pageName)
@@ -172,7 +198,9 @@ void SavePanels(ShotRun* pRun, HWND hSheet, const std::wstring& pageName)
             continue;
         }
         Sleep(kPaintMs);
-        Save(pRun, hSheet, pageName + L"-" + std::to_wstring(i + 1) + L"-" + FileNamePart(pszName));
+        std::wstring panelName = pageName + L"-" + std::to_wstring(i + 1) + L"-" + FileNamePart(pszName);
+        Save(pRun, hSheet, panelName);
+        SaveDeviceFunctions(pRun, hSheet, hPage, panelName);
     }
     if (HWND hFirst = hPage ? GetDlgItem(hPage, IDC_ADV_PANEL_BUTTON_FIRST) : nullptr)
         SheetClickButton(hFirst);
@@ -335,7 +363,7 @@ int FindPage(HWND hSheet, const wchar_t* pszTitle)
 
 // A feature dialog of the Device Options panel: the function chosen in the
 // panel's list by its text, then the group's "Setting" button clicked.
-void SaveDeviceFunctionDialog(ShotRun* pRun, HWND hSheet, const wchar_t* pszFunction, int idSetting,
+void SaveDeviceFunctionDialog(ShotRun* pRun, HWND hSheet, const wchar_t* pszFunction, int idSetting, int idEnable,
                               const std::wstring& name)
 {
     HWND hList = SheetFindControl(hSheet, IDC_DEV_LIST);
@@ -346,6 +374,13 @@ void SaveDeviceFunctionDialog(ShotRun* pRun, HWND hSheet, const wchar_t* pszFunc
         return;
     }
     Sleep(kPaintMs);
+    // A Setting button that waits for its function to be switched on (the
+    // sheet is cancelled at the end, so the job keeps its own choice).
+    if (!IsWindowEnabled(hButton) && idEnable) {
+        if (HWND hEnable = SheetFindControl(hSheet, idEnable))
+            SheetClickButton(hEnable);
+        Sleep(kPaintMs);
+    }
     if (!IsWindowEnabled(hButton) || !PostMessageW(hButton, BM_CLICK, 0, 0)) {
         std::wprintf(L"Skipped %ls: its Setting button is disabled\n", name.c_str());
         return;
@@ -385,8 +420,8 @@ void SaveDeviceOptionDialogs(ShotRun* pRun, HWND hSheet)
         std::wprintf(L"Skipped the macro and quick setup dialogs: no Device Options panel\n");
         return;
     }
-    SaveDeviceFunctionDialog(pRun, hSheet, L"Quick Print Setup", IDC_QPS_SETTING, L"quick-setup");
-    SaveDeviceFunctionDialog(pRun, hSheet, L"Macro", IDC_MACROG_SETTING, L"macro");
+    SaveDeviceFunctionDialog(pRun, hSheet, L"Quick Print Setup", IDC_QPS_SETTING, IDC_QPS_ON, L"quick-setup");
+    SaveDeviceFunctionDialog(pRun, hSheet, L"Macro", IDC_MACROG_SETTING, 0, L"macro");
 }
 
 DWORD WINAPI TakeShots(void* pv)
