@@ -36,6 +36,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     esac
     detached "$WINE" wineboot -i
     detached "$WINESERVER" -w
+    # Without a window manager (Xvfb) nobody would draw the title bars and
+    # frames: wine draws them itself, so that screenshots of windows show
+    # their captions.
+    detached "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f
+    detached "$WINESERVER" -w
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "wine-run: could not create the wine prefix $WINEPREFIX" >&2
       exit 1

@@ -32,6 +32,9 @@ const wchar_t kResourceDll[] = L"VLN7L03A.DLL";
 // The sheet loads the model library from the description file's folder, so
 // it is installed as a dependent file beside it.
 const wchar_t kModelDll[] = L"VLN7653A.DLL";
+// The model's options file (which panels the Advanced page offers), also a
+// dependent file: the sheet reads it from the driver directory's "3".
+const wchar_t kOptionsFile[] = L"VLN700KD.DAT";
 const wchar_t kDescription[] = L"VLN700K.PPD";
 const wchar_t kDriverName[] = L"TARSEN VL-N700K";
 const wchar_t kSamplePrinter[] = L"TARSEN VL-N700K (sample)";
@@ -94,7 +97,7 @@ bool InstallSamplePrinter()
     }
     // Dependent files: a list of names, each ended by a zero, and one more zero.
     std::vector<wchar_t> dependent;
-    for (const wchar_t* pszFile : {kResourceDll, kModelDll}) {
+    for (const wchar_t* pszFile : {kResourceDll, kModelDll, kOptionsFile}) {
         if (FileExists(dir + L"\\" + pszFile) && StageFile(dir + L"\\" + pszFile, &resource)) {
             dependent.insert(dependent.end(), resource.begin(), resource.end());
             dependent.push_back(0);
@@ -131,11 +134,28 @@ bool InstallSamplePrinter()
     return true;
 }
 
+// A sample printer installed before its options file was bundled gets it
+// now, where the spooler would have put it.
+void EnsureSampleOptions()
+{
+    wchar_t szDir[MAX_PATH];
+    DWORD cb = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(szDir), sizeof(szDir), &cb))
+        return;
+    std::wstring installed = std::wstring(szDir) + L"\\3\\" + kOptionsFile;
+    std::wstring bundled = ProgramDir() + L"\\" + kOptionsFile;
+    if (!FileExists(installed) && FileExists(bundled))
+        CopyFileW(bundled.c_str(), installed.c_str(), TRUE);
+}
+
 bool OpenNamedPrinter(const std::wstring& name, bool bSample, HANDLE* ph)
 {
     PRINTER_DEFAULTSW access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (OpenPrinterW(const_cast<wchar_t*>(name.c_str()), ph, &access))
+    if (OpenPrinterW(const_cast<wchar_t*>(name.c_str()), ph, &access)) {
+        if (bSample)
+            EnsureSampleOptions();
         return true;
+    }
     if (bSample && InstallSamplePrinter() && OpenPrinterW(const_cast<wchar_t*>(name.c_str()), ph, &access))
         return true;
     std::fwprintf(stderr, L"drvhost: no printer named \"%ls\"\n", name.c_str());

@@ -541,8 +541,9 @@ DWORD WINAPI TakeDeviceShots(void* pv)
     return 0;
 }
 
-// The printing preferences: the Support page, its Check Setting dialog and
-// the About box of the Basic page, then Cancel.
+// The printing preferences: the Support page, its Check Setting dialog, the
+// Destination panel, the About box and the User Defined Size dialog of the
+// Basic page, then Cancel.
 DWORD WINAPI TakeSupportShots(void* pv)
 {
     ShotRun* pRun = static_cast<ShotRun*>(pv);
@@ -563,6 +564,19 @@ DWORD WINAPI TakeSupportShots(void* pv)
         HWND hPage = SheetCurrentPage(hSheet);
         SaveOwnedDialog(pRun, hSheet, GetDlgItem(hPage, IDC_SUP_CHECK), MAKEWPARAM(IDC_SUP_CHECK, BN_CLICKED), hPage,
                         L"check-setting");
+    }
+    // The Advanced page's Destination panel (offered when the model's
+    // options file lists it, as the sample printer's does).
+    int iAdvanced = FindPage(hSheet, L"Advanced");
+    if (iAdvanced >= 0 && SheetSelectPage(hSheet, iAdvanced)) {
+        HWND hAdvanced = SheetCurrentPage(hSheet);
+        HWND hButton = hAdvanced ? FindPanelButton(hAdvanced, L"Destination") : nullptr;
+        if (hButton && SheetClickButton(hButton)) {
+            Sleep(kPaintMs);
+            Save(pRun, hSheet, L"destination");
+        } else {
+            std::wprintf(L"Skipped destination: the Advanced page offers no Destination panel\n");
+        }
     }
     SheetSelectPage(hSheet, 0);
     HWND hPage = SheetCurrentPage(hSheet);
