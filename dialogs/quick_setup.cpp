@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "settings/model_table.h"
 #include "settings/option_lists.h"
+#include "settings/print_options.h"
 #include "tools/companion_tools.h"
 #include "tools/tool_launch.h"
 
@@ -269,28 +270,6 @@ void PrepareFile(const wchar_t* pszFile, const QuickPrinter& printer, const Priv
     }
 }
 
-// dmDuplex from the duplex flags: simplex while duplex is off; types 0-1
-// bind on a long edge, 2-3 on a short one, 4-5 follow the sheet's lie.
-int16_t DuplexModeOfFlags(const JobSettings* pJob)
-{
-    const WORD wFlags = pJob->priv.wDuplexFlags;
-    if (!(wFlags & DUPLEX_ON))
-        return DMDUP_SIMPLEX;
-    switch (wFlags & DUPLEX_BINDING_MASK) {
-    case 0:
-    case 1:
-        return DMDUP_VERTICAL;
-    case 2:
-    case 3:
-        return DMDUP_HORIZONTAL;
-    case 4:
-    case 5:
-        return IsEffectivelyLandscape(pJob) ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
-    default:
-        return DMDUP_SIMPLEX;
-    }
-}
-
 // A value of a feature the description offers: one of its options' values.
 BOOL DescriptionOffers(const PrinterDescription* pDesc, WORD wPredefined, LONG lValue)
 {
@@ -336,7 +315,7 @@ void ApplyItem(const QuickItem& item, LONG lValue, JobSettings* pJob, const Prin
         if (lValue < 0 || lValue > kDuplexItemBits || (lValue & DUPLEX_BINDING_MASK) >= kBindingTypes)
             return;
         priv.wDuplexFlags = WORD((priv.wDuplexFlags & ~kDuplexItemBits) | WORD(lValue));
-        pJob->dm.dmDuplex = DuplexModeOfFlags(pJob);
+        pJob->dm.dmDuplex = DuplexModeOf(pJob);
         break;
     case QUICK_ITEM_SOURCE:
         // Only a source the monitor chose carries bits above the bin code.

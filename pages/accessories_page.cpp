@@ -673,9 +673,7 @@ void OnCommand(HWND hDlg, PrinterContext* pContext, int id, WORD wNotify)
 
 void CloseHelp(HWND hDlg, PrinterContext* pContext)
 {
-    if (pContext->pages.accessories.bHelpOpened && pContext->pHelpFile)
-        WinHelpW(hDlg, pContext->pHelpFile, HELP_QUIT, 0);
-    pContext->pages.accessories.bHelpOpened = FALSE;
+    ClosePageHelp(hDlg, pContext, &pContext->pages.accessories.bHelpOpened);
 }
 
 INT_PTR OnNotify(HWND hDlg, PrinterContext* pContext, const NMHDR* pHdr)
@@ -689,18 +687,14 @@ INT_PTR OnNotify(HWND hDlg, PrinterContext* pContext, const NMHDR* pHdr)
         SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, FALSE);
         return TRUE;
     case PSN_APPLY:
-        if (pContext->sheet.pfnComPropSheet)
-            pContext->sheet.pfnComPropSheet(pContext->sheet.hComPropSheet, CPSFUNC_SET_RESULT,
-                                            reinterpret_cast<LPARAM>(pContext->sheet.ahPages[SHEET_PAGE_ACCESSORIES]),
-                                            CPSUI_OK);
+        ReportPageApplied(pContext, SHEET_PAGE_ACCESSORIES);
         SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, PSNRET_NOERROR);
         return TRUE;
     case PSN_RESET:
         FreeOptionEntries(pContext);
         return TRUE;
     case PSN_HELP:
-        if (pContext->pHelpFile && WinHelpW(hDlg, pContext->pHelpFile, HELP_CONTEXT, kPageHelpContext))
-            pContext->pages.accessories.bHelpOpened = TRUE;
+        OpenPageHelp(hDlg, pContext, kPageHelpContext, &pContext->pages.accessories.bHelpOpened);
         return TRUE;
     default:
         return FALSE;

@@ -443,9 +443,7 @@ void InitPage(HWND hPage, PrinterContext* pContext)
 
 void CloseHelp(HWND hPage, PrinterContext* pContext)
 {
-    if (pContext->pages.advanced.bHelpOpened && pContext->pHelpFile)
-        WinHelpW(hPage, pContext->pHelpFile, HELP_QUIT, 0);
-    pContext->pages.advanced.bHelpOpened = FALSE;
+    ClosePageHelp(hPage, pContext, &pContext->pages.advanced.bHelpOpened);
 }
 
 void OnSetActive(HWND hPage, PrinterContext* pContext)
@@ -486,10 +484,7 @@ LONG_PTR OnApply(HWND hPage, PrinterContext* pContext)
     pPriv->renderBlock.wDuplex = pPriv->wDuplexFlags;
     if (pPriv->bMacroFlags & kMacroSave)
         SaveMacroAtApply(pContext);
-    if (pContext->sheet.pfnComPropSheet)
-        pContext->sheet.pfnComPropSheet(pContext->sheet.hComPropSheet, CPSFUNC_SET_RESULT,
-                                        reinterpret_cast<LPARAM>(pContext->sheet.ahPages[SHEET_PAGE_ADVANCED]),
-                                        CPSUI_OK);
+    ReportPageApplied(pContext, SHEET_PAGE_ADVANCED);
     return PSNRET_NOERROR;
 }
 
@@ -514,9 +509,8 @@ INT_PTR OnNotify(HWND hPage, PrinterContext* pContext, const NMHDR* pHdr)
         break;
     case PSN_HELP: {
         int iKind = CurrentPanelKind(&pContext->pages);
-        if (pContext->pHelpFile && iKind >= 0 && iKind < int(kPanelKinds) &&
-            WinHelpW(hPage, pContext->pHelpFile, HELP_CONTEXT, kPanelHelp[iKind]))
-            pContext->pages.advanced.bHelpOpened = TRUE;
+        if (iKind >= 0 && iKind < int(kPanelKinds))
+            OpenPageHelp(hPage, pContext, kPanelHelp[iKind], &pContext->pages.advanced.bHelpOpened);
         break;
     }
     default:

@@ -1001,9 +1001,7 @@ void OnCommand(HWND hDlg, PrinterContext* pContext, WORD wId, WORD wNotify)
 
 void CloseHelp(HWND hDlg, PrinterContext* pContext)
 {
-    if (pContext->pages.basic.bHelpOpened && pContext->pHelpFile)
-        WinHelpW(hDlg, pContext->pHelpFile, HELP_QUIT, 0);
-    pContext->pages.basic.bHelpOpened = FALSE;
+    ClosePageHelp(hDlg, pContext, &pContext->pages.basic.bHelpOpened);
 }
 
 void OnSetActive(HWND hDlg, PrinterContext* pContext)
@@ -1034,15 +1032,11 @@ INT_PTR OnNotify(HWND hDlg, PrinterContext* pContext, const NMHDR* pHdr)
         SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, FALSE);
         return TRUE;
     case PSN_APPLY:
-        if (pContext->sheet.pfnComPropSheet)
-            pContext->sheet.pfnComPropSheet(pContext->sheet.hComPropSheet, CPSFUNC_SET_RESULT,
-                                            reinterpret_cast<LPARAM>(pContext->sheet.ahPages[SHEET_PAGE_BASIC]),
-                                            CPSUI_OK);
+        ReportPageApplied(pContext, SHEET_PAGE_BASIC);
         SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, PSNRET_NOERROR);
         return TRUE;
     case PSN_HELP:
-        if (pContext->pHelpFile && WinHelpW(hDlg, pContext->pHelpFile, HELP_CONTEXT, kPageHelpContext))
-            pContext->pages.basic.bHelpOpened = TRUE;
+        OpenPageHelp(hDlg, pContext, kPageHelpContext, &pContext->pages.basic.bHelpOpened);
         return TRUE;
     default:
         return FALSE;

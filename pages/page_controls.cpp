@@ -4,6 +4,7 @@
 #include "pages/basic_page.h"
 
 #include <commctrl.h>
+#include <compstui.h>
 #include <prsht.h>
 
 #include <cwchar>
@@ -219,4 +220,24 @@ RECT ItemRect(HWND hDlg, int id)
     if (h && GetWindowRect(h, &rc))
         MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
+}
+
+void OpenPageHelp(HWND hDlg, const PrinterContext* pContext, DWORD dwTopic, BOOL* pbOpened)
+{
+    if (pContext->pHelpFile && WinHelpW(hDlg, pContext->pHelpFile, HELP_CONTEXT, dwTopic))
+        *pbOpened = TRUE;
+}
+
+void ClosePageHelp(HWND hDlg, const PrinterContext* pContext, BOOL* pbOpened)
+{
+    if (*pbOpened && pContext->pHelpFile)
+        WinHelpW(hDlg, pContext->pHelpFile, HELP_QUIT, 0);
+    *pbOpened = FALSE;
+}
+
+void ReportPageApplied(const PrinterContext* pContext, int iPageSlot)
+{
+    if (pContext->sheet.pfnComPropSheet)
+        pContext->sheet.pfnComPropSheet(pContext->sheet.hComPropSheet, CPSFUNC_SET_RESULT,
+                                        reinterpret_cast<LPARAM>(pContext->sheet.ahPages[iPageSlot]), CPSUI_OK);
 }

@@ -64,4 +64,13 @@ void CheckOpeningTab(HWND hDlg, PrinterContext* pContext, int iOwnTab);
 // A message box with a title and a text from the string table; the button
 // pressed.
 int PageMessageBox(HWND hOwner, const PrinterContext* pContext, UINT uTextId, UINT uTitleId, UINT uType);
+
+// The page's help (its Help button): WinHelp at the topic; *pbOpened
+// remembers that this page opened it, so that leaving the page closes it.
+void OpenPageHelp(HWND hDlg, const PrinterContext* pContext, DWORD dwTopic, BOOL* pbOpened);
+void ClosePageHelp(HWND hDlg, const PrinterContext* pContext, BOOL* pbOpened);
+// Apply of a page: the sheet is told that the page's work is done
+// (CPSFUNC_SET_RESULT with CPSUI_OK for the page's handle, iPageSlot one of
+// SHEET_PAGE_*).
+void ReportPageApplied(const PrinterContext* pContext, int iPageSlot);
 #endif  // _WIN32

@@ -3,6 +3,10 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
+
+#include "tools/tool_launch.h"
+
 SupportLaunchFunctions g_supportLaunch = {ShellExecuteW};
 const SupportLaunchFunctions g_supportLaunchPlatform = {ShellExecuteW};
 
@@ -26,39 +30,14 @@ void Put(TextBuffer* pOut, wchar_t ch)
     pOut->psz[pOut->iUsed] = 0;
 }
 
-void PutText(TextBuffer* pOut, const wchar_t* psz)
+// Appends plain text; FALSE (nothing appended) when it does not fit.
+BOOL AppendPlain(wchar_t* pszOut, int cchOut, const wchar_t* pszText)
 {
-    for (; psz && *psz; ++psz)
-        Put(pOut, *psz);
-}
-
-void PutBackslashes(TextBuffer* pOut, int c)
-{
-    for (int i = 0; i < c; ++i)
-        Put(pOut, L'\\');
-}
-
-void PutQuoted(TextBuffer* pOut, const wchar_t* pszArg)
-{
-    Put(pOut, L'"');
-    int cBackslashes = 0;
-    for (const wchar_t* p = pszArg ? pszArg : L""; *p; ++p) {
-        if (*p == L'\\') {
-            ++cBackslashes;
-            continue;
-        }
-        if (*p == L'"') {
-            // Each backslash before a quote is doubled, and the quote escaped.
-            PutBackslashes(pOut, 2 * cBackslashes + 1);
-        } else {
-            PutBackslashes(pOut, cBackslashes);
-        }
-        cBackslashes = 0;
-        Put(pOut, *p);
-    }
-    // Backslashes before the closing quote would escape it.
-    PutBackslashes(pOut, 2 * cBackslashes);
-    Put(pOut, L'"');
+    int iUsed = lstrlenW(pszOut), cchText = lstrlenW(pszText);
+    if (iUsed + cchText >= cchOut)
+        return FALSE;
+    std::wcscpy(pszOut + iUsed, pszText);
+    return TRUE;
 }
 
 // Unreserved characters of an address stay; everything else goes as the
@@ -86,18 +65,6 @@ void PutEncoded(TextBuffer* pOut, const wchar_t* pszValue)
 
 }  // namespace
 
-BOOL AppendQuotedArgument(wchar_t* pszOut, int cchOut, const wchar_t* pszArg)
-{
-    if (!pszOut || cchOut <= 0)
-        return FALSE;
-    int iStart = lstrlenW(pszOut);
-    TextBuffer out = {pszOut, cchOut, iStart, TRUE};
-    PutQuoted(&out, pszArg);
-    if (!out.bFits)
-        pszOut[iStart] = 0;
-    return out.bFits;
-}
-
 BOOL BuildWebUpdateParameters(const wchar_t* pszDriverName, const wchar_t* pszProductKey, WORD wDriverVersion,
                               const wchar_t* pszLanguage, wchar_t* pszOut, int cchOut)
 {
@@ -106,16 +73,15 @@ BOOL BuildWebUpdateParameters(const wchar_t* pszDriverName, const wchar_t* pszPr
     pszOut[0] = 0;
     wchar_t szVersion[16];
     wsprintfW(szVersion, L"%u.%02u", unsigned(HIBYTE(wDriverVersion)), unsigned(LOBYTE(wDriverVersion)));
-    TextBuffer out = {pszOut, cchOut, 0, TRUE};
-    PutText(&out, L"-d ");
-    PutQuoted(&out, pszDriverName);
-    PutText(&out, L" -a ");
-    PutQuoted(&out, pszProductKey);
-    PutText(&out, L" -v ");
-    PutQuoted(&out, szVersion);
-    PutText(&out, L" -l ");
-    PutQuoted(&out, pszLanguage);
-    return out.bFits;
+    const struct {
+        const wchar_t* pszSwitch;
+        const wchar_t* pszValue;
+    } aArgs[] = {{L"-d ", pszDriverName}, {L" -a ", pszProductKey}, {L" -v ", szVersion}, {L" -l ", pszLanguage}};
+    for (const auto& arg : aArgs)
+        if (!AppendPlain(pszOut, cchOut, arg.pszSwitch) ||
+            !AppendCommandArgument(pszOut, UINT(cchOut), arg.pszValue ? arg.pszValue : L""))
+            return FALSE;
+    return TRUE;
 }
 
 BOOL BuildSupportAddress(const wchar_t* pszPattern, const wchar_t* pszModelKey, const wchar_t* pszLanguage,
@@ -147,12 +113,11 @@ BOOL WebUpdateProgramPath(wchar_t* pszOut, int cchOut)
     if (cch == 0 || cch >= MAX_PATH)
         return FALSE;
     pszOut[0] = 0;
-    TextBuffer out = {pszOut, cchOut, 0, TRUE};
-    Put(&out, L'"');
-    PutText(&out, szDir);
-    if (szDir[cch - 1] != L'\\')
-        Put(&out, L'\\');
-    PutText(&out, WEB_UPDATE_PROGRAM);
-    Put(&out, L'"');
-    return out.bFits;
+    const wchar_t* pszSeparator = szDir[cch - 1] == L'\\' ? L"" : L"\\";
+    if (AppendPlain(pszOut, cchOut, L"\"") && AppendPlain(pszOut, cchOut, szDir) &&
+        AppendPlain(pszOut, cchOut, pszSeparator) && AppendPlain(pszOut, cchOut, WEB_UPDATE_PROGRAM) &&
+        AppendPlain(pszOut, cchOut, L"\""))
+        return TRUE;
+    pszOut[0] = 0;
+    return FALSE;
 }

@@ -23,14 +23,9 @@ extern const SupportLaunchFunctions g_supportLaunchPlatform;
 // Working directory of what the page starts.
 #define SUPPORT_WORKING_DIRECTORY L"C:\\"
 
-// Appends pszArg in double quotes so that the platform's command-line
-// parsing gives back exactly pszArg: a quote inside becomes \", and
-// backslashes before a quote (or before the closing quote) are doubled.
-// FALSE (the text cut back to what it was) when it does not fit.
-BOOL AppendQuotedArgument(wchar_t* pszOut, int cchOut, const wchar_t* pszArg);
-
 // The web-update program's parameters:
 //   -d "<driver name>" -a "<product key>" -v "<major>.<minor>" -l "<language>"
+// each value one quoted command-line argument (see AppendCommandArgument),
 // with the major and minor number the high and low byte of the driver
 // version (minor as two digits). FALSE when they do not fit.
 BOOL BuildWebUpdateParameters(const wchar_t* pszDriverName, const wchar_t* pszProductKey, WORD wDriverVersion,

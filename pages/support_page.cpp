@@ -343,9 +343,7 @@ void OnCommand(HWND hDlg, PrinterContext* pContext, int id, WORD wNotify)
 
 void CloseHelp(HWND hDlg, PrinterContext* pContext)
 {
-    if (pContext->pages.support.bHelpOpened && pContext->pHelpFile)
-        WinHelpW(hDlg, pContext->pHelpFile, HELP_QUIT, 0);
-    pContext->pages.support.bHelpOpened = FALSE;
+    ClosePageHelp(hDlg, pContext, &pContext->pages.support.bHelpOpened);
 }
 
 INT_PTR OnNotify(HWND hDlg, PrinterContext* pContext, const NMHDR* pHdr)
@@ -359,8 +357,7 @@ INT_PTR OnNotify(HWND hDlg, PrinterContext* pContext, const NMHDR* pHdr)
         SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, PSNRET_NOERROR);
         return TRUE;
     case PSN_HELP:
-        if (pContext->pHelpFile && WinHelpW(hDlg, pContext->pHelpFile, HELP_CONTEXT, kPageHelpContext))
-            pContext->pages.support.bHelpOpened = TRUE;
+        OpenPageHelp(hDlg, pContext, kPageHelpContext, &pContext->pages.support.bHelpOpened);
         return TRUE;
     default:
         return FALSE;

@@ -123,11 +123,7 @@ extern "C" LONG CALLBACK DrvDevicePropertySheets(SheetUiInfo* pInfo, LPARAM lPar
         SheetInfoHeader* pTitle = reinterpret_cast<SheetInfoHeader*>(lParam);
         if (!pTitle)
             return -1;
-        pTitle->wFlags = SHEET_HEADER_NOAPPLYNOW | SHEET_HEADER_PROPTITLE;
-        pTitle->pszTitle = pHeader->pszPrinterName;
-        pTitle->hInst = g_hModule;
-        pTitle->ulIconId = SHEET_ICON_PRINTER;
-        pContext->hWndOwner = pTitle->hWndParent;
+        FillSheetInfoHeader(pTitle, pHeader->pszPrinterName, pContext);
         return 1;
     }
     case SHEET_REASON_SET_RESULT: {

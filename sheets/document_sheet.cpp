@@ -229,12 +229,7 @@ extern "C" LONG CALLBACK DrvDocumentPropertySheets(SheetUiInfo* pInfo, LPARAM lP
         SheetInfoHeader* pTitle = reinterpret_cast<SheetInfoHeader*>(lParam);
         if (!pTitle)
             return -1;
-        pTitle->wFlags = SHEET_HEADER_NOAPPLYNOW | SHEET_HEADER_PROPTITLE;
-        pTitle->pszTitle = pHeader->pszPrinterName;
-        pTitle->hInst = g_hModule;
-        pTitle->ulIconId = SHEET_ICON_PRINTER;
-        // Message boxes and dialogs of the pages belong to the caller's window.
-        pContext->hWndOwner = pTitle->hWndParent;
+        FillSheetInfoHeader(pTitle, pHeader->pszPrinterName, pContext);
         return 1;
     }
     case SHEET_REASON_SET_RESULT: {

@@ -26,4 +26,11 @@ BOOL ModelLibraryPath(const wchar_t* pszDescriptionFile, BYTE bModelCode, wchar_
 void LoadModelLibrary(PrinterContext* pContext);
 // Frees the model library unless the driver's own module stood in for it.
 void ReleaseModelLibrary(PrinterContext* pContext);
+
+struct SheetInfoHeader;
+// The sheet's header, the same for both sheets: the printer's name as
+// "<name> Properties", the driver's printer icon, no Apply button. The
+// pages' message boxes and dialogs belong to the caller's window, which
+// the context keeps.
+void FillSheetInfoHeader(SheetInfoHeader* pHeader, const wchar_t* pszPrinterName, PrinterContext* pContext);
 #endif  // _WIN32

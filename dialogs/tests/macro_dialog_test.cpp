@@ -18,6 +18,7 @@
 #include "core/printer_context.h"
 #include "dialogs/macro_dialog.h"
 #include "res/dialog_ids.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
 #include "tools/companion_tools.h"
@@ -33,17 +34,6 @@ const wchar_t kHostileStem[] = L"-Macro \"Q\" B";
 const wchar_t kAtom[] = L"DrvMacroTestAtom";
 const wchar_t kListName[] = L"MACTEST.INI";
 const DWORD kWaitMs = 5000;
-
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
 
 std::wstring SystemDir()
 {
@@ -107,43 +97,19 @@ std::wstring Quoted(const std::wstring& s)
     return sz;
 }
 
-struct BoxSearch {
-    const wchar_t* pszTitle;
-    HWND hFound;
-};
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
-{
-    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    wchar_t szTitle[128];
-    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
-        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 HWND WaitForBox(const wchar_t* pszTitle, DWORD dwWaitMs = kWaitMs)
 {
-    BoxSearch search = {pszTitle, nullptr};
-    for (DWORD dwWaited = 0; dwWaited < dwWaitMs && !search.hFound; dwWaited += 20) {
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.hFound)
-            Sleep(20);
-    }
-    return search.hFound;
+    return SheetWaitForBox(pszTitle, dwWaitMs);
 }
 std::wstring BoxText(HWND hBox)
 {
     wchar_t sz[512] = L"";
-    GetDlgItemTextW(hBox, 0xFFFF, sz, 512);
+    SheetBoxText(hBox, sz, 512);
     return sz;
 }
 void AnswerBox(HWND hBox, int idButton)
 {
-    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(idButton, BN_CLICKED), 0);
-    SheetWaitGone(hBox, kWaitMs);
+    SheetAnswerBox(hBox, idButton, kWaitMs);
 }
 void PostClick(HWND hWnd, int id)
 {
@@ -528,8 +494,9 @@ TEST_F(MacroDialogTest, OkChecksNumberPageAndQuestions)
                 PostClick(hDlg, IDCANCEL);
         });
         SCOPED_TRACE(c.pszName);
-        if (c.pszText)
+        if (c.pszText) {
             EXPECT_EQ(std::wstring(c.pszText), text);
+        }
         EXPECT_EQ(!c.bCloses, bOpen);
         EXPECT_EQ(c.bCloses ? IDOK : IDCANCEL, iResult);
         if (c.bCloses) {

@@ -21,6 +21,7 @@
 #include "core/spooler_query.h"
 #include "dialogs/quick_setup.h"
 #include "res/dialog_ids.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
 #include "tools/companion_tools.h"
@@ -39,17 +40,6 @@ DWORD WINAPI RunUserScript(void* pv)
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
 const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
-
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
 
 std::wstring WindowsFile(const wchar_t* pszName)
 {

@@ -17,6 +17,7 @@
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "settings/job_settings.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
 
@@ -26,17 +27,6 @@ const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
 const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const wchar_t kTitle[] = L"User Defined Size";
 const DWORD kWaitMs = 5000;
-
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
 
 // A visible window of this process with the title, other than hExcept.
 struct BoxSearch {

@@ -26,6 +26,7 @@
 #include "pages/pages.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
 
@@ -34,17 +35,6 @@ namespace {
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
 const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
-
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
 
 std::wstring StorePath()
 {
@@ -114,43 +104,19 @@ INT_PTR CALLBACK StandInPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPa
     return FALSE;
 }
 
-struct BoxSearch {
-    const wchar_t* pszTitle;
-    HWND hFound;
-};
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
-{
-    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    wchar_t szTitle[128];
-    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
-        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 HWND WaitForBox(const wchar_t* pszTitle, DWORD dwWaitMs = kWaitMs)
 {
-    BoxSearch search = {pszTitle, nullptr};
-    for (DWORD dwWaited = 0; dwWaited < dwWaitMs && !search.hFound; dwWaited += 20) {
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.hFound)
-            Sleep(20);
-    }
-    return search.hFound;
+    return SheetWaitForBox(pszTitle, dwWaitMs);
 }
 std::wstring BoxText(HWND hBox)
 {
     wchar_t sz[512] = L"";
-    GetDlgItemTextW(hBox, 0xFFFF, sz, 512);
+    SheetBoxText(hBox, sz, 512);
     return sz;
 }
 void AnswerBox(HWND hBox, int idButton)
 {
-    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(idButton, BN_CLICKED), 0);
-    SheetWaitGone(hBox, kWaitMs);
+    SheetAnswerBox(hBox, idButton, kWaitMs);
 }
 std::wstring Text(HWND hWnd, int id)
 {

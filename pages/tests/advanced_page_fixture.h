@@ -26,6 +26,7 @@
 #include "res/resource.h"
 #include "settings/job_settings.h"
 #include "settings/print_options.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/sheet_script.h"
 #include "tests/support/test_printer.h"
@@ -37,17 +38,6 @@ const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
 const BYTE kUnitModel = 101;  // has a duplex unit
 const BYTE kPlainModel = 0;   // has none
-
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
 
 struct ResultLog {
     int cCalls;

@@ -26,6 +26,7 @@
 #include "res/model_library.h"
 #include "res/resource.h"
 #include "settings/job_settings.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/sheet_script.h"
 #include "tests/support/test_printer.h"
@@ -65,17 +66,6 @@ const ModelPictureGeometry g_geometry = TestGeometry();
 
 // The module-wide values of a loaded driver: this program stands in for
 // the DLL, with the resource library beside it.
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
-
 // What the sheet callback was told.
 struct ResultLog {
     int cCalls;

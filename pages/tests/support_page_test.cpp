@@ -22,6 +22,7 @@
 #include "res/resource.h"
 #include "settings/job_settings.h"
 #include "sheets/sheets.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
 
@@ -195,13 +196,6 @@ TEST_F(CheckSettingText, LayoutsSourcesAndModels)
 
 // --- the page in a sheet -----------------------------------------------------------
 
-class ModuleEnvironment : public testing::Environment {
-public:
-    void SetUp() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr); }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-testing::Environment* const g_pEnvironment = testing::AddGlobalTestEnvironment(new ModuleEnvironment);
-
 // What the page would have started.
 struct Started {
     std::wstring verb, file, parameters, directory;
@@ -220,34 +214,9 @@ HINSTANCE WINAPI CaptureStart(HWND, const wchar_t* pszVerb, const wchar_t* pszFi
     return reinterpret_cast<HINSTANCE>(INT_PTR(33));
 }
 
-struct BoxSearch {
-    const wchar_t* pszTitle;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
-{
-    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    wchar_t szTitle[128];
-    if (dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindowTextW(hWnd, szTitle, 128) &&
-        lstrcmpW(szTitle, pSearch->pszTitle) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND WaitForBox(const wchar_t* pszTitle)
 {
-    BoxSearch search = {pszTitle, nullptr};
-    for (DWORD dwWaited = 0; dwWaited < kWaitMs && !search.hFound; dwWaited += 20) {
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.hFound)
-            Sleep(20);
-    }
-    return search.hFound;
+    return SheetWaitForBox(pszTitle, kWaitMs);
 }
 
 std::wstring TextOf(HWND hWnd)
