@@ -1,10 +1,11 @@
 // The Advanced page as applications reach it: DrvDocumentProperties of the
 // driver DLL with a prompt, the sheet hosted by the property sheet host
-// beside this program; the Print Quality and Duplex choices a user makes
-// come back in the caller's record after OK.
+// beside this program; the Print Quality, Duplex and Destination choices a
+// user makes come back in the caller's record after OK.
 #include <windows.h>
 #include <winspool.h>
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,8 +34,19 @@ BOOL Click(HWND hPage, int id)
     return bOk;
 }
 
+// The destination list's entry for a destination value (the low word of
+// its item data); -1 when none.
+int DestinationEntry(HWND hList, int16_t sDestination)
+{
+    int cEntries = int(SendMessageW(hList, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < cEntries; ++i)
+        if (int16_t(LOWORD(SendMessageW(hList, CB_GETITEMDATA, i, 0))) == sDestination)
+            return i;
+    return -1;
+}
+
 // On the Advanced page: 300 dpi with toner save, then duplex flipped on the
-// top edge with a binding offset, and OK.
+// top edge with a binding offset, then the finisher with staples, and OK.
 DWORD WINAPI WorkSheet(void* pv)
 {
     UserSide* pUser = static_cast<UserSide*>(pv);
@@ -46,7 +58,12 @@ DWORD WINAPI WorkSheet(void* pv)
     pUser->bDone = Click(hPage, IDC_PQ_300) && Click(hPage, IDC_PQ_TONER_ON) &&
                    Click(hPage, IDC_ADV_PANEL_BUTTON_FIRST + 1) && Click(hPage, IDC_DUP_DUPLEX) &&
                    Click(hPage, IDC_DUP_TYPE_FIRST + 2) && Click(hPage, IDC_DUP_BINDING) &&
-                   Click(hPage, IDC_DUP_MM) && SheetTypeText(GetDlgItem(hPage, IDC_DUP_OFFSET), L"12.5");
+                   Click(hPage, IDC_DUP_MM) && SheetTypeText(GetDlgItem(hPage, IDC_DUP_OFFSET), L"12.5") &&
+                   Click(hPage, IDC_ADV_PANEL_BUTTON_FIRST + 5);
+    const int iFinisher = DestinationEntry(GetDlgItem(hPage, IDC_DEST_LIST), DEST_FINISHER);
+    pUser->bDone = pUser->bDone && iFinisher >= 0 &&
+                   SheetChooseListEntry(GetDlgItem(hPage, IDC_DEST_LIST), iFinisher) &&
+                   Click(hPage, IDC_DEST_STAPLE);
     SheetPressOk(hSheet);
     SheetWaitGone(hSheet, kWaitMs);
     return 0;
@@ -64,6 +81,18 @@ TEST(AdvancedSheet, OkReturnsThePanelsChoices)
     TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Advanced sheet printer", nullptr, FALSE};
     TestPrinter printer;
     ASSERT_TRUE(InstallTestPrinter(&setup, &printer));
+    // The finisher installed, and the model's options file offering all six
+    // panels (the Destination panel is the sixth button).
+    DWORD dwAccessories = INSTALLED_FINISHER & 0x0020;
+    ASSERT_EQ(ERROR_SUCCESS, SetPrinterDataW(printer.hPrinter, const_cast<wchar_t*>(L"ACC"), REG_DWORD,
+                                             reinterpret_cast<BYTE*>(&dwAccessories), sizeof(dwAccessories)));
+    wchar_t szDir[MAX_PATH];
+    DWORD cb = 0;
+    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(szDir), sizeof(szDir), &cb));
+    std::wstring options = std::wstring(szDir) + L"\\3\\VLN700KD.DAT";
+    ASSERT_TRUE(WritePrivateProfileStringW(L"ICONDLG", L"NUM", L"6", options.c_str()));
+    for (const wchar_t* pszKey : {L"0", L"1", L"2", L"3", L"4", L"5"})
+        WritePrivateProfileStringW(L"ICONDLG", pszKey, pszKey, options.c_str());
 
     std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
     UserSide user = {FALSE};
@@ -82,6 +111,9 @@ TEST(AdvancedSheet, OkReturnsThePanelsChoices)
     EXPECT_EQ(DMDUP_HORIZONTAL, pOut->dm.dmDuplex);
     EXPECT_EQ(BINDING_OFFSET_ON, pOut->priv.bBindingFlags & (BINDING_OFFSET_ON | BINDING_IN_INCHES));
     EXPECT_EQ(125, pOut->priv.sBindingOffset);
+    EXPECT_EQ(DEST_FINISHER, pOut->priv.sDestination);
+    EXPECT_EQ(1, pOut->priv.bStaple);
+    DeleteFileW(options.c_str());
     RemoveTestPrinter(&printer);
     FreeLibrary(hDriver);
 }
