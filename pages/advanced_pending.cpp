@@ -1,12 +1,9 @@
 // Steps of the Advanced page that belong to features not built yet: secure
-// print's name check and the macro bookkeeping at Apply. Until a feature
-// replaces its step here, the page goes ahead as if the step found nothing
-// to do.
+// print's name check. Until a feature replaces its step here, the page goes
+// ahead as if the step found nothing to do.
 #include "pages/advanced_panels.h"
 
 BOOL SecurePrintNamesPresent(HWND, PrinterContext*)
 {
     return TRUE;
 }
-
-void SaveMacroAtApply(PrinterContext*) {}

@@ -11,6 +11,7 @@
 #include "dialogs/macro_dialog.h"
 #include "dialogs/quick_setup.h"
 #include "dialogs/stamp_dialog.h"
+#include "entry/document_event.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
 #include "pages/secure_print_group.h"
@@ -1183,4 +1184,12 @@ void ApplyDeviceFunctionIni(PrinterContext* pContext, const wchar_t* pszIniPath)
     std::memset(pPage->awDeviceFunctions, 0, sizeof(pPage->awDeviceFunctions));
     std::memcpy(pPage->awDeviceFunctions, awCodes, size_t(cFunctions) * sizeof(WORD));
     pPage->wDeviceFunctionCount = WORD(cFunctions);
+}
+
+// A job saved as a macro is entered in the macro list the remote setup tool
+// shares, as printing it would, so that the macro dialog offers its number
+// from now on.
+void SaveMacroAtApply(PrinterContext* pContext)
+{
+    RegisterMacro(&pContext->jobSettings.priv);
 }

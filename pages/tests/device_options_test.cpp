@@ -4,6 +4,7 @@
 #include "pages/tests/advanced_page_fixture.h"
 
 #include "dialogs/macro_dialog.h"
+#include "tools/companion_tools.h"
 
 namespace {
 
@@ -492,6 +493,31 @@ TEST_F(DeviceOptionsTest, MacroSettingCancelledKeepsTheJobsMacro)
     EXPECT_EQ(MACROF_INSERT, Priv().bMacroFlags);
     EXPECT_EQ(12u, Priv().lMacroId);
     EXPECT_EQ(u'F', Priv().szMacroName[0]);
+}
+
+TEST_F(DeviceOptionsTest, ApplyEntersASavedMacroInTheMacroList)
+{
+    std::memcpy(Priv().szOptionIni, u"DEVMAC.INI", sizeof(u"DEVMAC.INI"));
+    wchar_t szList[MAX_PATH];
+    ASSERT_NE(MACRO_LIST_NONE, MacroListPath(szList, MAX_PATH, Priv().szOptionIni));
+    DeleteFileW(szList);
+    struct Case {
+        BYTE bFlags;
+        DWORD lId;
+        bool bListed;
+    } cases[] = {{MACROF_INSERT, 41, false}, {MACROF_SAVE, 42, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lId);
+        Priv().bMacroFlags = c.bFlags;
+        Priv().lMacroId = c.lId;
+        std::memcpy(Priv().szMacroName, u"Letterhead", sizeof(u"Letterhead"));
+        Run([&](HWND, HWND) {});
+        wchar_t szKey[8], szName[64] = L"";
+        _snwprintf(szKey, 8, L"%lu", static_cast<unsigned long>(c.lId));
+        GetPrivateProfileStringW(L"MACROCONFIG", szKey, L"", szName, 64, szList);
+        EXPECT_EQ(c.bListed ? L"Letterhead" : L"", std::wstring(szName));
+    }
+    DeleteFileW(szList);
 }
 
 // ---------------------------------------------------------------------------
