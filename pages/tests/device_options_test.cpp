@@ -3,6 +3,7 @@
 // the values each group edits, the hidden service gesture and Default.
 #include "pages/tests/advanced_page_fixture.h"
 
+#include "core/build_config.h"
 #include "dialogs/macro_dialog.h"
 #include "tools/companion_tools.h"
 
@@ -375,7 +376,6 @@ TEST_F(DeviceOptionsTest, GroupsStoreWhatTheUserChooses)
     Priv().sHrc = 0;
     Priv().lPrivateFlags &= ~DWORD(PRIVF_TT_MODE_MASK | PRIVF_DEVICE_TT_FONTS);
     Priv().bCollateField = 0;
-    Priv().wBanding = 0;
     Priv().bDensity = 0;
     Priv().lStampFlags = 0;
     Run([&](HWND, HWND hPage) {
@@ -402,9 +402,6 @@ TEST_F(DeviceOptionsTest, GroupsStoreWhatTheUserChooses)
         Click(hPage, IDC_TT_PRINTER_FONTS);
         ChooseFunction(hPage, 256);
         Click(hPage, IDC_CFIELD_ENABLE);
-        ChooseFunction(hPage, 257);
-        EXPECT_EQ((std::vector<std::wstring>{L"0", L"1", L"2", L"4"}), ListTexts(hPage, IDC_BAND_LIST));
-        ChooseEntry(hPage, IDC_BAND_LIST, 3);
         ChooseFunction(hPage, 258);
         Click(hPage, IDC_SPECIAL_FIRST + 2);
         ChooseFunction(hPage, 259);
@@ -423,9 +420,29 @@ TEST_F(DeviceOptionsTest, GroupsStoreWhatTheUserChooses)
     EXPECT_EQ(PRIVF_TT_BITIMAGE | PRIVF_DEVICE_TT_FONTS,
               priv.lPrivateFlags & (PRIVF_TT_MODE_MASK | PRIVF_DEVICE_TT_FONTS));
     EXPECT_EQ(1, priv.bCollateField);
-    EXPECT_EQ(4, priv.wBanding);
     EXPECT_EQ(SPECIAL_SYSTEM_NAME | SPECIAL_TRAY_SEPARATE, priv.wSpecialBits);
     EXPECT_EQ(3, priv.bDensity);
+}
+
+// Build A lists the banding values 0, 1, 2, 4; build B the positions 0-3.
+TEST_F(DeviceOptionsTest, BandingListFollowsTheBuild)
+{
+    Priv().bAdvancedFlags = ADVANCED_COLLATE_BANDING;
+    Priv().wBanding = 3;
+    const bool bBuildB = IsBuildB();
+    Run([&](HWND, HWND hPage) {
+        Click(hPage, kDeviceButton);
+        ASSERT_TRUE(ChooseFunction(hPage, 257));
+        EXPECT_EQ(bBuildB ? (std::vector<std::wstring>{L"0", L"1", L"2", L"3"})
+                          : (std::vector<std::wstring>{L"0", L"1", L"2", L"4"}),
+                  ListTexts(hPage, IDC_BAND_LIST));
+        // 3 is build B's fourth entry; build A has no such value.
+        EXPECT_EQ(bBuildB ? 3 : 0, SendDlgItemMessageW(hPage, IDC_BAND_LIST, CB_GETCURSEL, 0, 0));
+        ChooseEntry(hPage, IDC_BAND_LIST, 3);
+        EXPECT_EQ(bBuildB ? 3 : 4, Priv().wBanding);
+        ChooseEntry(hPage, IDC_BAND_LIST, 1);
+    });
+    EXPECT_EQ(1, Priv().wBanding);
 }
 
 TEST_F(DeviceOptionsTest, MacroTextsDescribeTheJobsMacro)
