@@ -10,6 +10,7 @@
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "entry/idle_history.h"
+#include "entry/macro_register.h"
 #include "entry/named_lock.h"
 #include "settings/job_settings.h"
 

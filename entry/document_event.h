@@ -20,9 +20,6 @@ extern "C" int WINAPI DrvDocumentEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG
 // set. The read-modify-write of "JIT" holds a lock named after the printer.
 void UpdateIdleHistory(HANDLE hPrinter, PrivateJobSettings* pPriv, BOOL bAtEnd);
 
-// Adds the record's macro number to the macro list file and stores its name.
-void RegisterMacro(const PrivateJobSettings* pPriv);
-
 // Bytes of a caller's private part that must be present for the members the
 // document events read and write.
 size_t DocumentEventPrivateBytes();

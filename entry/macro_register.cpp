@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "entry/document_event.h"
 #include "entry/macro_list.h"
+#include "entry/macro_register.h"
 #include "entry/named_lock.h"
 #include "settings/job_settings.h"
 #include "tools/companion_tools.h"

@@ -11,7 +11,7 @@
 #include "dialogs/macro_dialog.h"
 #include "dialogs/quick_setup.h"
 #include "dialogs/stamp_dialog.h"
-#include "entry/document_event.h"
+#include "entry/macro_register.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
 #include "pages/secure_print_group.h"
