@@ -8,6 +8,7 @@
 #include "controls/preview.h"
 #include "core/util.h"
 #include "dialogs/bitmap_file.h"
+#include "dialogs/common_dialogs.h"
 #include "dialogs/watermark_rules.h"
 #include "dialogs/watermark_store.h"
 #include "pages/pages.h"
@@ -476,37 +477,19 @@ void OnTitleChosen(HWND hDlg, PrinterContext* pContext)
     RedrawPreview(hDlg);
 }
 
-typedef BOOL(WINAPI* PfnGetOpenFileName)(LPOPENFILENAMEW);
-
-// The open-file dialog of comdlg32.dll, loaded from the system folder for
-// this call only; a missing library or function counts as Cancel.
+// The open-file dialog; a missing library or function counts as Cancel.
 BOOL RunOpenFileDialog(HWND hDlg, wchar_t* pszFile)
 {
-    wchar_t szLibrary[MAX_PATH];
-    UINT cch = GetSystemDirectoryW(szLibrary, MAX_PATH);
-    if (cch == 0 || cch >= MAX_PATH - 16)
-        return FALSE;
-    lstrcatW(szLibrary, L"\\comdlg32.dll");
-    HMODULE hLibrary = LoadLibraryW(szLibrary);
-    if (!hLibrary)
-        return FALSE;
-    PfnGetOpenFileName pfnOpen =
-        reinterpret_cast<PfnGetOpenFileName>(reinterpret_cast<void*>(GetProcAddress(hLibrary, "GetOpenFileNameW")));
-    BOOL bChosen = FALSE;
-    if (pfnOpen) {
-        OPENFILENAMEW ofn = {};
-        ofn.lStructSize = sizeof(ofn);
-        ofn.hwndOwner = hDlg;
-        ofn.hInstance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hDlg, GWLP_HINSTANCE));
-        ofn.lpstrFilter = kBitmapFilter;
-        ofn.nFilterIndex = 1;
-        ofn.lpstrFile = pszFile;
-        ofn.nMaxFile = WM_PATH_CHARS;
-        ofn.Flags = kOpenFlags;
-        bChosen = pfnOpen(&ofn);
-    }
-    FreeLibrary(hLibrary);
-    return bChosen;
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = hDlg;
+    ofn.hInstance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hDlg, GWLP_HINSTANCE));
+    ofn.lpstrFilter = kBitmapFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = pszFile;
+    ofn.nMaxFile = WM_PATH_CHARS;
+    ofn.Flags = kOpenFlags;
+    return RunCommonDialog("GetOpenFileNameW", &ofn);
 }
 
 void OnBrowse(HWND hDlg, PrinterContext* pContext)

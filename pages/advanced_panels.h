@@ -59,11 +59,10 @@ void AdvancedManualFeedRequest(HWND hPage, PrinterContext* pContext);
 // and stored.
 void ApplyBindingOffset(HWND hPage, PrinterContext* pContext);
 
-// Steps of the page that other features bring (advanced_pending.cpp): each
-// is a named stand-in until its feature is built.
+// Steps of the page that other features bring.
 // Secure print with user-entered names needs both names before the page
 // may be left or applied: FALSE (after telling the user) when one is
-// missing.
+// missing (pages/secure_print_group.cpp).
 BOOL SecurePrintNamesPresent(HWND hPage, PrinterContext* pContext);
 // The model's options INI (section "DEVICEDLG") may replace the Device
 // Options function table read from the model library.

@@ -465,7 +465,6 @@
 #define IDC_MBS_ADMIN                   559
 
 // Secure Print Password (118).
-#define IDC_PWD_LABEL                   581
 #define IDC_PWD_GROUP                   582
 #define IDC_PWD_EDIT                    583
 

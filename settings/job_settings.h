@@ -695,14 +695,25 @@ enum : DWORD {
 #define MODELF_ALL_PENDING (MODELF_TRAYS_PENDING | MODELF_OPTIONS_PENDING | MODELF_MEMORY_PENDING)
 
 // lStampFlags: the date and time stamp.
+#define STAMP_POSITION_MASK 0x00000003u  // 0 left, 1 centre, 2 right
+#define STAMP_BOTTOM 0x00000004u         // else at the top
+#define STAMP_OPAQUE 0x00000008u         // background in lStampBackColor, else transparent
+#define STAMP_CUSTOM_LISTS 0x00000040u   // stampNames holds the date and time codes, not the names
 #define STAMP_ON 0x00000080u
-#define STAMP_DEFAULT_FLAGS 6u
+#define STAMP_TIME_SHIFT 8
+#define STAMP_TIME_MASK 0x00001F00u      // time format code
+#define STAMP_DATE_SHIFT 13
+#define STAMP_DATE_MASK 0x0000E000u      // date format code
+#define STAMP_DEFAULT_FLAGS 6u           // right, bottom, transparent, date and time code 0
 
 // wSecureFlags: secure print.
 #define SECURE_ON 0x0100
 #define SECURE_KIND_MASK 0x0007  // 1 and 2 are the kinds that hold the job
 #define SECURE_HOLD_BITS 0x0003  // build B's test of a holding kind: either bit
 #define SECURE_ANY_KIND 0x00FF   // any kind at all
+#define SECURE_CHOICE_ON 0x0001  // the kind the Secure Print check box chooses
+#define SECURE_TYPED_NAMES 0x0200  // the user and job names are typed, not the system's
+#define SECURE_PIN_MAX 9999        // sSecurePin 0..9999, -1 for none
 
 // bMcopMode: copies made by the printer from one transmitted copy.
 #define MCOP_PRINTER 0x01  // a copy unit is installed (bits 8-10 of wInstalledOptions)

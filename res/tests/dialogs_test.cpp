@@ -507,7 +507,7 @@ const ControlCase kControls[] = {
 
     // Secure Print Password.
     {IDD_SECURE_PASSWORD, IDC_PWD_GROUP, kGroup, 0, L"Password", kBothBuilds},
-    {IDD_SECURE_PASSWORD, IDC_PWD_EDIT, kEdit, 0, nullptr, kBothBuilds},
+    {IDD_SECURE_PASSWORD, IDC_PWD_EDIT, kEdit, ES_PASSWORD, nullptr, kBothBuilds},
     {IDD_SECURE_PASSWORD, IDOK, kPush, 0, L"OK", kBothBuilds},
     {IDD_SECURE_PASSWORD, IDCANCEL, kPush, 0, L"Cancel", kBothBuilds},
 
