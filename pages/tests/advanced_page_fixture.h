@@ -1,8 +1,8 @@
 // The harness of the Advanced page's tests: a context opened for a test
 // printer, the page shown in a real property sheet under Xvfb and driven
 // from a second thread like a user would, and small readers of its
-// controls. Each test program includes it from one file only (it registers
-// the module environment).
+// controls (inline: a test file uses those it needs). Each test program
+// includes it from one file only (it registers the module environment).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,58 +59,58 @@ HANDLE const kAdvancedPageHandle = reinterpret_cast<HANDLE>(0x5151);
 
 // --- reading the page ---------------------------------------------------------
 
-std::wstring Text(HWND hPage, int id)
+inline std::wstring Text(HWND hPage, int id)
 {
     wchar_t sz[256] = L"";
     GetDlgItemTextW(hPage, id, sz, 256);
     return sz;
 }
-std::wstring ResString(UINT uId)
+inline std::wstring ResString(UINT uId)
 {
     wchar_t sz[512] = L"";
     LoadStringW(g_hResModule, uId, sz, 512);
     return sz;
 }
-BOOL Shown(HWND hPage, int id)
+inline BOOL Shown(HWND hPage, int id)
 {
     return IsWindowVisible(GetDlgItem(hPage, id));
 }
-BOOL Enabled(HWND hPage, int id)
+inline BOOL Enabled(HWND hPage, int id)
 {
     return IsWindowEnabled(GetDlgItem(hPage, id));
 }
-BOOL Checked(HWND hPage, int id)
+inline BOOL Checked(HWND hPage, int id)
 {
     return IsDlgButtonChecked(hPage, id) == BST_CHECKED;
 }
-RECT Rect(HWND hPage, int id)
+inline RECT Rect(HWND hPage, int id)
 {
     RECT rc = {};
     GetWindowRect(GetDlgItem(hPage, id), &rc);
     MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
 }
-BOOL Neutralised(HWND hPage, int id)
+inline BOOL Neutralised(HWND hPage, int id)
 {
     return Text(hPage, id).find(L"&&&~") != std::wstring::npos;
 }
 
 // --- acting on it ----------------------------------------------------------------
 
-void Click(HWND hPage, int id)
+inline void Click(HWND hPage, int id)
 {
     ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, id))) << "control " << id;
     SheetSettle(hPage);
 }
 
 // A click whose handler opens a box: posted, so the caller can answer it.
-void PostClick(HWND hPage, int id)
+inline void PostClick(HWND hPage, int id)
 {
     HWND hControl = GetDlgItem(hPage, id);
     PostMessageW(hControl, BM_CLICK, 0, 0);
 }
 
-void PostTyping(HWND hEdit, const wchar_t* pszText)
+inline void PostTyping(HWND hEdit, const wchar_t* pszText)
 {
     PostMessageW(hEdit, EM_SETSEL, 0, -1);
     PostMessageW(hEdit, WM_CHAR, VK_BACK, 1);
@@ -119,7 +119,7 @@ void PostTyping(HWND hEdit, const wchar_t* pszText)
 }
 
 // Waits for the box, checks its text and answers it; FALSE when none came.
-BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
+inline BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
 {
     HWND hBox = SheetWaitForBox(title.c_str(), kWaitMs);
     EXPECT_NE(nullptr, hBox) << "no box titled " << std::string(title.begin(), title.end());
@@ -132,7 +132,7 @@ BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
     return TRUE;
 }
 
-std::wstring DriverFilesFolder()
+inline std::wstring DriverFilesFolder()
 {
     wchar_t szDir[MAX_PATH];
     DWORD cb = 0;
