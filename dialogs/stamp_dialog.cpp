@@ -456,7 +456,7 @@ BOOL LoadStampName(HMODULE hResModule, UINT uId, char* pszOut, int cbOut)
         return FALSE;
     int cbKept = 0;
     while (szAnsi[cbKept]) {
-        int cbChar = IsDBCSLeadByte(BYTE(szAnsi[cbKept])) && szAnsi[cbKept + 1] ? 2 : 1;
+        int cbChar = IsDBCSLeadByteEx(CP_ACP, BYTE(szAnsi[cbKept])) && szAnsi[cbKept + 1] ? 2 : 1;
         if (cbKept + cbChar > cbOut - 1)
             break;
         cbKept += cbChar;
@@ -500,9 +500,10 @@ void PrepareStampNames(PrinterContext* pContext)
     }
     for (int i = 0; i < STAMP_NAME_SLOTS; ++i) {
         char szName[STAMP_NAME_SLOT_BYTES];
-        if (!LoadStampName(pContext->hResModule, IDS_DAY_SUN + UINT(i), szName, STAMP_NAME_SLOT_BYTES))
-            lstrcpynA(szName, g_apszStampNames[i], STAMP_NAME_SLOT_BYTES);
-        StampSetName(pNames, i, szName);
+        if (LoadStampName(pContext->hResModule, IDS_DAY_SUN + UINT(i), szName, STAMP_NAME_SLOT_BYTES))
+            StampSetName(pNames, i, szName);
+        else
+            StampSetName(pNames, i, g_apszStampNames[i]);
     }
     priv.lStampFlags &= ~STAMP_CUSTOM_LISTS;
 }

@@ -123,7 +123,8 @@ struct ShotRun {
     std::wstring dir;
     int cSaved;
     int cFailed;
-    BOOL bWatermark;  // the second sheet: only the watermark dialog
+    BOOL bWatermark;  // the second sheet: only the watermark and date and time dialogs
+    std::wstring configIni;  // the model's configuration INI (the job's szIniData), in the Windows directory
 };
 
 void Save(ShotRun* pRun, HWND hWnd, const std::wstring& name)
@@ -397,15 +398,14 @@ void SaveDeviceFunctionDialog(ShotRun* pRun, HWND hSheet, const wchar_t* pszFunc
     SheetWaitGone(hDialog, kWaitMs);
 }
 
-// The macro dialog and the quick print setup Setting dialog, opened from
-// the Advanced page's Device Options panel as a user opens them.
-void SaveDeviceOptionDialogs(ShotRun* pRun, HWND hSheet)
+// The Advanced page with its Device Options panel shown; FALSE when the
+// page has no such panel.
+BOOL ShowDeviceOptionsPanel(HWND hSheet)
 {
     int iAdvanced = FindPage(hSheet, L"Advanced");
     if (iAdvanced < 0 || !SheetSelectPage(hSheet, iAdvanced))
-        return;
-    HWND hPanelButton = nullptr;
-    for (int id = IDC_ADV_PANEL_BUTTON_FIRST; id <= IDC_ADV_PANEL_BUTTON_LAST && !hPanelButton; ++id) {
+        return FALSE;
+    for (int id = IDC_ADV_PANEL_BUTTON_FIRST; id <= IDC_ADV_PANEL_BUTTON_LAST; ++id) {
         HWND hButton = SheetFindControl(hSheet, id);
         if (!hButton || !IsWindowVisible(hButton))
             continue;
@@ -414,14 +414,59 @@ void SaveDeviceOptionDialogs(ShotRun* pRun, HWND hSheet)
         Sleep(kPaintMs);
         HWND hList = SheetFindControl(hSheet, IDC_DEV_LIST);
         if (hList && IsWindowVisible(hList))
-            hPanelButton = hButton;
+            return TRUE;
     }
-    if (!hPanelButton) {
-        std::wprintf(L"Skipped the macro and quick setup dialogs: no Device Options panel\n");
+    return FALSE;
+}
+
+// The secure print password dialog, as a click on the unchecked "Secure
+// Print" check box opens it. The first-use help would come up with it on a
+// machine that never showed it: the note that it was shown is set in the
+// model's configuration INI for the click and put back afterwards.
+void SaveSecurePasswordDialog(ShotRun* pRun, HWND hSheet)
+{
+    std::wstring ini;
+    wchar_t szWindows[MAX_PATH];
+    UINT cch = GetWindowsDirectoryW(szWindows, MAX_PATH);
+    if (!pRun->configIni.empty() && cch && cch < MAX_PATH)
+        ini = std::wstring(szWindows, cch) + L"\\" + pRun->configIni;
+    wchar_t szKept[16] = L"";
+    const DWORD cchKept = ini.empty() ? 0 : GetPrivateProfileStringW(L"SECURE", L"HELP", L"", szKept, 16, ini.c_str());
+    if (!ini.empty())
+        WritePrivateProfileStringW(L"SECURE", L"HELP", L"1", ini.c_str());
+    HWND hCheck = SheetFindControl(hSheet, IDC_SEC_ENABLE);
+    if (hCheck && IsDlgButtonChecked(GetParent(hCheck), IDC_SEC_ENABLE) == BST_CHECKED)
+        std::wprintf(L"Skipped secure-password: secure print is already on\n");
+    else
+        SaveDeviceFunctionDialog(pRun, hSheet, L"Secure Print", IDC_SEC_ENABLE, 0, L"secure-password");
+    if (!ini.empty())
+        WritePrivateProfileStringW(L"SECURE", L"HELP", cchKept ? szKept : nullptr, ini.c_str());
+}
+
+// The macro dialog, the quick print setup Setting dialog and the secure
+// print password dialog, opened from the Advanced page's Device Options
+// panel as a user opens them.
+void SaveDeviceOptionDialogs(ShotRun* pRun, HWND hSheet)
+{
+    if (!ShowDeviceOptionsPanel(hSheet)) {
+        std::wprintf(L"Skipped the macro, quick setup and secure print dialogs: no Device Options panel\n");
         return;
     }
     SaveDeviceFunctionDialog(pRun, hSheet, L"Quick Print Setup", IDC_QPS_SETTING, IDC_QPS_ON, L"quick-setup");
     SaveDeviceFunctionDialog(pRun, hSheet, L"Macro", IDC_MACROG_SETTING, 0, L"macro");
+    SaveSecurePasswordDialog(pRun, hSheet);
+}
+
+// The date and time dialog: the stamp is switched on ("Enable" needs the
+// family's print processor) and its "Setting" clicked; the sheet is
+// cancelled afterwards, so nothing is kept.
+void SaveStampDialog(ShotRun* pRun, HWND hSheet)
+{
+    if (!ShowDeviceOptionsPanel(hSheet)) {
+        std::wprintf(L"Skipped date-time: no Device Options panel\n");
+        return;
+    }
+    SaveDeviceFunctionDialog(pRun, hSheet, L"Print Date & Time", IDC_STAMPG_SETTING, IDC_STAMPG_ENABLE, L"date-time");
 }
 
 DWORD WINAPI TakeShots(void* pv)
@@ -440,6 +485,7 @@ DWORD WINAPI TakeShots(void* pv)
             if (SheetPageTitle(hSheet, i, szTitle, 64) && std::wcscmp(szTitle, L"Advanced") == 0)
                 WatermarkShots(pRun, hSheet, i);
         }
+        SaveStampDialog(pRun, hSheet);
         SheetPressCancel(hSheet);
         SheetWaitGone(hSheet, kWaitMs);
         return 0;
@@ -698,6 +744,11 @@ int SheetUi(HMODULE hDriver, HANDLE hPrinter, const std::wstring& printer, const
     after = before;
 
     ShotRun run = {};
+    const JobSettings* pJob = reinterpret_cast<const JobSettings*>(before.data());
+    if (before.size() >= sizeof(JobSettings)) {
+        for (size_t i = 0; i < 16 && pJob->priv.szIniData[i]; ++i)
+            run.configIni += wchar_t(pJob->priv.szIniData[i]);
+    }
     HANDLE hThread = nullptr;
     if (pszShotDir) {
         if (!ShotFolder(pszShotDir, &run.dir))
