@@ -489,15 +489,12 @@ void PrepareStampNames(PrinterContext* pContext)
 {
     if (!IsValidContext(pContext))
         return;
+    // With the module's own lists the block holds the codes the dialog
+    // chose, not names.
+    if (HasCustomLists(pContext))
+        return;
     PrivateJobSettings& priv = Priv(pContext);
     BYTE* pNames = StampNames(pContext);
-    if (HasCustomLists(pContext)) {
-        // The printer takes the layouts of the module's own lists: the
-        // names block holds the codes chosen.
-        priv.lStampFlags |= STAMP_CUSTOM_LISTS;
-        StampSetCodes(pNames, priv.lStampFlags);
-        return;
-    }
     for (int i = 0; i < STAMP_NAME_SLOTS; ++i) {
         char szName[STAMP_NAME_SLOT_BYTES];
         if (LoadStampName(pContext->hResModule, IDS_DAY_SUN + UINT(i), szName, STAMP_NAME_SLOT_BYTES))
@@ -505,5 +502,8 @@ void PrepareStampNames(PrinterContext* pContext)
         else
             StampSetName(pNames, i, g_apszStampNames[i]);
     }
+    // The block holds names now: a record whose flags said otherwise (made
+    // where the module had its own lists) would have the printer read them
+    // as codes.
     priv.lStampFlags &= ~STAMP_CUSTOM_LISTS;
 }

@@ -170,11 +170,13 @@ void StoreNames(HWND hPage, PrinterContext* pContext)
 
 void OnNameEdit(HWND hPage, PrinterContext* pContext, UINT uNotify, HWND hEdit)
 {
-    if (hEdit && !SendMessageW(hEdit, EM_GETMODIFY, 0, 0))
+    const BOOL bTyped = hEdit && SendMessageW(hEdit, EM_GETMODIFY, 0, 0);
+    if (hEdit && !bTyped)
         SendMessageW(hEdit, EM_SETSEL, 0, -1);
-    // Kept as typed, so that a sheet closed with Enter from an edit keeps
-    // the names too.
-    if (uNotify == EN_KILLFOCUS || uNotify == EN_CHANGE)
+    // Also kept as typed, so that a sheet closed with Enter from an edit
+    // keeps the names too; a text the group writes itself (the other edit
+    // may not be filled yet) is not read back.
+    if (uNotify == EN_KILLFOCUS || (uNotify == EN_CHANGE && bTyped))
         StoreNames(hPage, pContext);
 }
 

@@ -439,14 +439,15 @@ TEST_F(FeatureDialogTest, StampNamesWithoutTheCustomLists)
         }
         EXPECT_FALSE(Priv().lStampFlags & STAMP_CUSTOM_LISTS) << "the block holds names";
     }
-    // With the custom lists the block holds the codes instead.
+    // With the custom lists the block is the dialog's: nothing changes.
     TearDown();
     SetUp();
-    Priv().lStampFlags = StampWithTimeCode(StampWithDateCode(STAMP_DEFAULT_FLAGS, 3), 4);
+    Priv().lStampFlags = STAMP_DEFAULT_FLAGS;
+    std::memset(Priv().renderBlock.stampNames, 0xCC, sizeof(Priv().renderBlock.stampNames));
     PrepareStampNames(m_pContext);
-    const BYTE abCodes[8] = {3, 0, 0, 0, 4, 0, 0, 0};
-    EXPECT_EQ(0, std::memcmp(abCodes, Priv().renderBlock.stampNames, 8));
-    EXPECT_TRUE(Priv().lStampFlags & STAMP_CUSTOM_LISTS);
+    EXPECT_EQ(0xCC, Priv().renderBlock.stampNames[0]);
+    EXPECT_EQ(0xCC, Priv().renderBlock.stampNames[113]);
+    EXPECT_EQ(STAMP_DEFAULT_FLAGS, Priv().lStampFlags);
 }
 
 // --- Secure Print Password ----------------------------------------------------------

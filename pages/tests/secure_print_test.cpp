@@ -259,4 +259,153 @@ TEST_F(SecurePrintTest, DefaultClearsNamesAndPin)
     pDesc->dwDefaultFlags = dwKeptFlags;
 }
 
+// --- through the Device Options panel -------------------------------------------
+
+// The Device Options panel with the Secure Print group (the list's first
+// function) shown, as a user gets there.
+void ShowSecureThroughPanel(HWND hPage)
+{
+    Click(hPage, kButton1 + PANEL_DEVICE_OPTIONS);
+    HWND hList = GetDlgItem(hPage, IDC_DEV_LIST);
+    ASSERT_EQ(0, SendMessageW(hList, LB_GETITEMDATA, 0, 0)) << "secure print is the first function";
+    ASSERT_TRUE(SheetChooseListEntry(hList, 0));
+    SheetSettle(hPage);
+    ASSERT_TRUE(Shown(hPage, IDC_SEC_ENABLE));
+}
+
+// Types the PIN into the password dialog the page opened and presses OK.
+void AnswerPassword(const wchar_t* pszPin, int idButton)
+{
+    HWND hDlg = SheetWaitForBox(L"Secure Print Password", kWaitMs);
+    ASSERT_NE(nullptr, hDlg) << "no password dialog";
+    SheetSettle(hDlg);
+    SheetTypeText(GetDlgItem(hDlg, IDC_PWD_EDIT), pszPin);
+    PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(idButton, BN_CLICKED), 0);
+    SheetWaitGone(hDlg, kWaitMs);
+}
+
+std::wstring HelpNote()
+{
+    wchar_t sz[16] = L"";
+    GetPrivateProfileStringW(L"SECURE", L"HELP", L"", sz, 16, IniPath().c_str());
+    return sz;
+}
+
+TEST_F(SecurePrintTest, CheckBoxAsksForThePinAndUncheckingKeepsIt)
+{
+    Priv().wSecureFlags = 0x8200;  // typed names; a bit of someone else's above them
+    Priv().sSecurePin = -1;
+    SetNames(u"user", u"job");
+    BOOL bCheckedAfterCancel = TRUE, bCheckedAfterOk = FALSE, bMarkShown = FALSE, bCheckedAfterUncheck = TRUE;
+    WORD wAfterCancel = 0, wAfterOk = 0, wAfterUncheck = 0;
+    std::wstring pinShown, pinAfterUncheck;
+    Run([&](HWND, HWND hPage) {
+        ShowSecureThroughPanel(hPage);
+        PostClick(hPage, IDC_SEC_ENABLE);
+        AnswerPassword(L"1234", IDCANCEL);
+        SheetSettle(hPage);
+        bCheckedAfterCancel = Checked(hPage, IDC_SEC_ENABLE);
+        wAfterCancel = Priv().wSecureFlags;
+
+        PostClick(hPage, IDC_SEC_ENABLE);
+        AnswerPassword(L"0042", IDOK);
+        SheetSettle(hPage);
+        bCheckedAfterOk = Checked(hPage, IDC_SEC_ENABLE);
+        wAfterOk = Priv().wSecureFlags;
+        pinShown = Text(hPage, IDC_SEC_PASSWORD);
+        bMarkShown = Shown(hPage, IDC_SEC_INFO);
+
+        Click(hPage, IDC_SEC_ENABLE);
+        bCheckedAfterUncheck = Checked(hPage, IDC_SEC_ENABLE);
+        wAfterUncheck = Priv().wSecureFlags;
+        pinAfterUncheck = Text(hPage, IDC_SEC_PASSWORD);
+    });
+    EXPECT_FALSE(bCheckedAfterCancel);
+    EXPECT_EQ(0x8200, wAfterCancel) << "Cancel keeps the flags";
+    EXPECT_TRUE(bCheckedAfterOk);
+    EXPECT_EQ(0x8301, wAfterOk) << "on, bits 9-15 kept";
+    EXPECT_EQ(L"0042", pinShown);
+    EXPECT_TRUE(bMarkShown);
+    EXPECT_FALSE(bCheckedAfterUncheck);
+    EXPECT_EQ(0x8200, wAfterUncheck);
+    EXPECT_EQ(L"0042", pinAfterUncheck);
+    EXPECT_EQ(42, Priv().sSecurePin) << "unchecking keeps the PIN";
+    EXPECT_EQ(std::u16string(u"user"), std::u16string(Priv().szJobUserName)) << "and the names";
+    EXPECT_EQ(std::u16string(u"job"), std::u16string(Priv().szJobName));
+}
+
+TEST_F(SecurePrintTest, TypedNamesAndTheDefaultNamesChoiceReachTheJob)
+{
+    Priv().wSecureFlags = 0x0301;
+    Priv().sSecurePin = 7;
+    BOOL bNamesAfterDefault = TRUE;
+    WORD wAfterDefaultNames = 0;
+    Run([&](HWND, HWND hPage) {
+        ShowSecureThroughPanel(hPage);
+        SheetTypeText(GetDlgItem(hPage, IDC_SEC_USER), L"Ann");
+        SheetTypeText(GetDlgItem(hPage, IDC_SEC_JOB), L"Report[1]");
+        SheetSettle(hPage);
+        Click(hPage, IDC_SEC_DEFAULT_NAMES);
+        wAfterDefaultNames = Priv().wSecureFlags;
+        bNamesAfterDefault = Enabled(hPage, IDC_SEC_USER);
+        Click(hPage, IDC_SEC_DEFAULT_NAMES);
+    });
+    EXPECT_EQ(std::u16string(u"Ann"), std::u16string(Priv().szJobUserName));
+    EXPECT_EQ(std::u16string(u"Report[1]"), std::u16string(Priv().szJobName));
+    EXPECT_EQ(0x0101, wAfterDefaultNames) << "the system's names";
+    EXPECT_FALSE(bNamesAfterDefault);
+    EXPECT_EQ(0x0301, Priv().wSecureFlags) << "typed names again";
+}
+
+TEST_F(SecurePrintTest, FirstUseHelpComesOnceThroughTheCheckBoxOrTheMark)
+{
+    // No help file: the note is written, no help program is started.
+    m_pContext->pHelpFile = nullptr;
+    WritePrivateProfileStringW(L"SECURE", L"HELP", nullptr, IniPath().c_str());
+    std::wstring noteAfterCheck;
+    Run([&](HWND, HWND hPage) {
+        ShowSecureThroughPanel(hPage);
+        PostClick(hPage, IDC_SEC_ENABLE);
+        AnswerPassword(L"1111", IDOK);
+        SheetSettle(hPage);
+        noteAfterCheck = HelpNote();
+    });
+    EXPECT_EQ(L"1", noteAfterCheck);
+
+    // Over the mark the page holds the pointer (hand cursor); a click on it
+    // opens the help; elsewhere the pointer is let go. (A fresh context: the
+    // panel builds its list once per context.)
+    Reopen();
+    m_pContext->pHelpFile = nullptr;
+    WritePrivateProfileStringW(L"SECURE", L"HELP", nullptr, IniPath().c_str());
+    Priv().wSecureFlags = 0x0101;
+    HWND hCaptureOver = nullptr, hCaptureAway = reinterpret_cast<HWND>(1);
+    std::wstring noteAfterMove, noteAfterClick;
+    Run([&](HWND, HWND hPage) {
+        ShowSecureThroughPanel(hPage);
+        RECT rcMark = Rect(hPage, IDC_SEC_INFO);
+        ASSERT_FALSE(IsRectEmpty(&rcMark));
+        const LPARAM lOver = MAKELPARAM((rcMark.left + rcMark.right) / 2, (rcMark.top + rcMark.bottom) / 2);
+        const LPARAM lAway = MAKELPARAM(rcMark.right + 40, rcMark.bottom + 40);
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        const DWORD dwThread = GetWindowThreadProcessId(hPage, nullptr);
+        SendMessageW(hPage, WM_MOUSEMOVE, 0, lOver);
+        GetGUIThreadInfo(dwThread, &info);
+        hCaptureOver = info.hwndCapture;
+        noteAfterMove = HelpNote();
+        SendMessageW(hPage, WM_MOUSEMOVE, 0, lAway);
+        GetGUIThreadInfo(dwThread, &info);
+        hCaptureAway = info.hwndCapture;
+        SendMessageW(hPage, WM_LBUTTONDOWN, MK_LBUTTON, lOver);
+        SheetSettle(hPage);
+        noteAfterClick = HelpNote();
+        EXPECT_EQ(hPage, hCaptureOver);
+    });
+    EXPECT_NE(nullptr, hCaptureOver);
+    EXPECT_EQ(nullptr, hCaptureAway);
+    EXPECT_EQ(L"", noteAfterMove);
+    EXPECT_EQ(L"1", noteAfterClick);
+}
+
 }  // namespace
