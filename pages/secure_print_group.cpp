@@ -336,7 +336,10 @@ void SecureGroupRules(HWND hPage, PrinterContext* pContext)
         const int aidNames[] = {IDC_SEC_USER_LABEL, IDC_SEC_USER, IDC_SEC_JOB_LABEL, IDC_SEC_JOB};
         for (int id : aidNames)
             EnableWindow(GetDlgItem(hPage, id), bNames);
-        EnableWindow(GetDlgItem(hPage, IDC_SEC_DEFAULT_NAMES), bPermission && bOn);
+        // Where the names must be typed, the system's default names are
+        // never offered: the choice would only clear what must stay set.
+        EnableWindow(GetDlgItem(hPage, IDC_SEC_DEFAULT_NAMES),
+                     bPermission && bOn && !NamesRequiredByLocale(pContext));
         EnableWindow(GetDlgItem(hPage, IDC_SEC_PASSWORD_LABEL), bPermission && bOn);
     }
     EnableWindow(GetDlgItem(hPage, IDC_SEC_PASSWORD), FALSE);

@@ -513,8 +513,9 @@ TEST_F(PageDrawTest, LeavesNoDrawingObjectsBehind)
     // Where the platform counts the objects (Windows), the count is exact.
     const DWORD cBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const std::vector<DWORD> first = drawAll();
-    if (cBefore)
+    if (cBefore) {
         EXPECT_EQ(cBefore, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    }
 
     const int kRounds = 300;
     const size_t kLeft = 100;  // a few times what one drawing uses at once

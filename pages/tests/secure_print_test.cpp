@@ -122,22 +122,25 @@ TEST_F(SecurePrintTest, LanguageCodesElevenAndTwelveAlwaysTypeTheNames)
         WORD wFlags;
         WORD wAfter;
         BOOL bDefaultNamesChecked;
+        BOOL bDefaultNamesOffered;  // enabled: the user may switch to the system's names
     } const aCases[] = {
-        {11, 0x0101, 0x0301, FALSE}, {12, 0x0100, 0x0300, FALSE}, {0, 0x0101, 0x0101, TRUE},
-        {1, 0x0301, 0x0301, FALSE},  {0, 0x0105, 0x0100, TRUE},  // a kind the check box cannot show
+        {11, 0x0101, 0x0301, FALSE, FALSE}, {12, 0x0100, 0x0300, FALSE, FALSE}, {0, 0x0101, 0x0101, TRUE, TRUE},
+        {1, 0x0301, 0x0301, FALSE, TRUE},   {0, 0x0105, 0x0100, TRUE, TRUE},  // a kind the check box cannot show
     };
     for (const Case& c : aCases) {
         Priv().wLocaleCode = c.wLocale;
         Priv().wSecureFlags = c.wFlags;
         SetNames(u"user", u"job");
-        BOOL bChecked = FALSE, bSecureChecked = FALSE;
+        BOOL bChecked = FALSE, bSecureChecked = FALSE, bOffered = FALSE;
         Run([&](HWND, HWND hPage) {
             ShowGroup(hPage);
             bChecked = Checked(hPage, IDC_SEC_DEFAULT_NAMES);
             bSecureChecked = Checked(hPage, IDC_SEC_ENABLE);
+            bOffered = Enabled(hPage, IDC_SEC_DEFAULT_NAMES);
         });
         EXPECT_EQ(c.wAfter, Priv().wSecureFlags) << "locale " << c.wLocale << " flags 0x" << std::hex << c.wFlags;
         EXPECT_EQ(c.bDefaultNamesChecked, bChecked) << "locale " << c.wLocale;
+        EXPECT_EQ(c.bDefaultNamesOffered, bOffered) << "locale " << c.wLocale;
         EXPECT_EQ((c.wAfter & 0xFF) == 1, bSecureChecked) << "locale " << c.wLocale;
     }
 }

@@ -330,8 +330,11 @@ TEST(ModelLibrary, PictureGeometryMatchesThePrinterPicture) {
         EXPECT_NE(mark.Pixel(xMid, yMid), kMagenta) << "area " << c.iArea;
     }
     // Areas of trays this model lacks never match.
-    for (int i = 0; i < MODEL_AREA_COUNT; ++i)
-        if (!used.count(i)) EXPECT_TRUE(IsZero(geometry.areas[i])) << "area " << i;
+    for (int i = 0; i < MODEL_AREA_COUNT; ++i) {
+        if (!used.count(i)) {
+            EXPECT_TRUE(IsZero(geometry.areas[i])) << "area " << i;
+        }
+    }
 }
 
 TEST(ModelLibrary, DeviceFunctionList) {
