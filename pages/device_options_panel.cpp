@@ -710,6 +710,12 @@ void Init(HWND hPage, PrinterContext* pContext)
     ShowSelectedGroup(hPage, pContext);
 }
 
+// The page goes: a page made again on the same context builds its own list.
+void Destroy(HWND, PrinterContext* pContext)
+{
+    PageOf(pContext)->bDeviceListBuilt = FALSE;
+}
+
 void Refresh(HWND hPage, PrinterContext* pContext)
 {
     ShowValues(hPage, pContext);
@@ -1158,7 +1164,7 @@ void Default(HWND hPage, PrinterContext* pContext)
 }  // namespace
 
 const AdvancedPanelFns g_deviceOptionsPanel = {Init,    Refresh, ShowSelectedGroup, Command,
-                                               Default, Scroll,  NoPanelInit,       Mouse};
+                                               Default, Scroll,  Destroy,           Mouse};
 
 // "DEVICEDLG": NUM functions (1-9), each key "0" ... NUM-1 a function code.
 // A missing key (read as -1) or a number that is no code leaves the table

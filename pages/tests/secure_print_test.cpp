@@ -376,9 +376,7 @@ TEST_F(SecurePrintTest, FirstUseHelpComesOnceThroughTheCheckBoxOrTheMark)
     EXPECT_EQ(L"1", noteAfterCheck);
 
     // Over the mark the page holds the pointer (hand cursor); a click on it
-    // opens the help; elsewhere the pointer is let go. (A fresh context: the
-    // panel builds its list once per context.)
-    Reopen();
+    // opens the help; elsewhere the pointer is let go.
     m_pContext->pHelpFile = nullptr;
     WritePrivateProfileStringW(L"SECURE", L"HELP", nullptr, IniPath().c_str());
     Priv().wSecureFlags = 0x0101;
