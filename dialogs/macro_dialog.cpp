@@ -661,12 +661,9 @@ BOOL OnCommand(HWND hDlg, PrinterContext* pContext, WORD wId, WORD wNotify)
 INT_PTR CALLBACK MacroDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParam);
-        if (!IsValidContext(pContext)) {
-            EndDialog(hDlg, IDCANCEL);
+        PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, IDCANCEL);
+        if (!pContext)
             return FALSE;
-        }
-        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         OnInit(hDlg, pContext);
         return TRUE;
     }

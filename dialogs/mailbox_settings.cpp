@@ -5,6 +5,7 @@
 #include "dialogs/mailbox_settings.h"
 
 #include "dialogs/mailbox_rules.h"
+#include "pages/pages.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "tools/companion_tools.h"
@@ -564,19 +565,16 @@ void TakeUsers(HWND hDlg, PrinterContext* pContext)
 INT_PTR CALLBACK UsersDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParam);
-        if (!IsValidContext(pContext)) {
-            EndDialog(hDlg, IDCANCEL);
+        PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, IDCANCEL);
+        if (!pContext)
             return FALSE;
-        }
-        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         FillUsersDialog(hDlg, pContext);
         return TRUE;
     }
     if (uMsg != WM_COMMAND)
         return FALSE;
-    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hDlg, DWLP_USER));
-    if (!IsValidContext(pContext))
+    PrinterContext* pContext = WindowContext(hDlg);
+    if (!pContext)
         return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_MBU_NAME:

@@ -665,12 +665,9 @@ void OnBoxClicked(HWND hDlg, const SettingBox& box)
 INT_PTR CALLBACK QuickSetupDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParam);
-        if (!IsValidContext(pContext)) {
-            EndDialog(hDlg, 0);
+        PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, 0);
+        if (!pContext)
             return FALSE;
-        }
-        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         OnSettingInit(hDlg, pContext);
         return TRUE;
     }

@@ -63,12 +63,9 @@ void OnOk(HWND hDlg, PrinterContext* pContext)
 INT_PTR CALLBACK SecurePasswordDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParam);
-        if (!IsValidContext(pContext)) {
-            EndDialog(hDlg, IDCANCEL);
+        PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, IDCANCEL);
+        if (!pContext)
             return FALSE;
-        }
-        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         OnInit(hDlg, pContext);
         return TRUE;
     }

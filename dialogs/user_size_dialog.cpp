@@ -507,12 +507,9 @@ BOOL OnCommand(HWND hDlg, PrinterContext* pContext, WPARAM wParam, LPARAM lParam
 INT_PTR CALLBACK UserSizeDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParam);
-        if (!IsValidContext(pContext)) {
-            EndDialog(hDlg, IDCANCEL);
+        PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, IDCANCEL);
+        if (!pContext)
             return FALSE;
-        }
-        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         if (!OnInit(hDlg, pContext))
             OnCancel(hDlg);
         return TRUE;

@@ -819,12 +819,9 @@ POINT PointOf(LPARAM lParam)
 INT_PTR CALLBACK WatermarkDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_INITDIALOG) {
-        PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParam);
-        if (!IsValidContext(pContext)) {
-            EndDialog(hDlg, -1);
+        PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, -1);
+        if (!pContext)
             return FALSE;
-        }
-        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         OnInit(hDlg, pContext);
         return TRUE;
     }

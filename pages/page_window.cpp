@@ -13,6 +13,17 @@ PrinterContext* AdoptPageContext(HWND hDlg, LPARAM lParamInit)
     return pContext;
 }
 
+PrinterContext* AdoptDialogContext(HWND hDlg, LPARAM lParamInit, INT_PTR iRefused)
+{
+    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParamInit);
+    if (!IsValidContext(pContext)) {
+        EndDialog(hDlg, iRefused);
+        return nullptr;
+    }
+    SetWindowLongPtrW(hDlg, DWLP_USER, lParamInit);
+    return pContext;
+}
+
 PrinterContext* WindowContext(HWND hWnd)
 {
     PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hWnd, DWLP_USER));

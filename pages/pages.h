@@ -24,6 +24,10 @@ PrinterContext* AdoptPageContext(HWND hDlg, LPARAM lParamInit);
 // The context a page or dialog window keeps, or null when it is not a
 // sound one.
 PrinterContext* WindowContext(HWND hWnd);
+// WM_INITDIALOG of a modal dialog given the context as its parameter: the
+// context, kept in the window's user data; null when it is not a sound one,
+// and the dialog is then ended with iRefused.
+PrinterContext* AdoptDialogContext(HWND hDlg, LPARAM lParamInit, INT_PTR iRefused);
 
 // Frees the display lists the pages built (PageState::apLists); the sheet
 // host calls it when the sheet goes.
