@@ -1,14 +1,16 @@
-// drvhost: installs the bundled sample printer (driver VLN7U03A.DLL, its
-// resource library, the model library VLN7653A.DLL and VLN700K.PPD, all
-// beside this program) into the spooler on first use, then calls the
-// driver's entry points like the spooler and applications do and prints
-// what they answer.
+// drvhost: installs the bundled sample printer of a build (build A: driver
+// VLN7U03A.DLL, its resource library, the model library VLN7653A.DLL and
+// VLN700K.PPD; build B: RGUMV04A.DLL, RGLMV04A.DLL, R65MV04A.DLL and
+// XPJ5560J.PPD; all beside this program) into the spooler on first use,
+// then calls the driver's entry points like the spooler and applications
+// do and prints what they answer.
 //
-//   drvhost [--printer NAME] report
-//   drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]
-//   drvhost [--printer NAME] defaults
-//   drvhost [--printer NAME] docevent
-//   drvhost [--printer NAME] ui [--screenshots DIR]
+//   drvhost [--build A|B] [--printer NAME] report
+//   drvhost [--build A|B] [--printer NAME] query [--paper X] [--source Y] [--copies N]
+//   drvhost [--build A|B] [--printer NAME] defaults
+//   drvhost [--build A|B] [--printer NAME] docevent
+//   drvhost [--build A|B] [--printer NAME] ui [--screenshots DIR]
+//   drvhost [--build A|B] [--printer NAME] props [--screenshots DIR]
 //   drvhost templates --screenshots DIR [--build A|B]
 #include <windows.h>
 #include <winspool.h>
@@ -27,17 +29,30 @@
 
 namespace {
 
-const wchar_t kDriverDll[] = L"VLN7U03A.DLL";
-const wchar_t kResourceDll[] = L"VLN7L03A.DLL";
-// The sheet loads the model library from the description file's folder, so
-// it is installed as a dependent file beside it.
-const wchar_t kModelDll[] = L"VLN7653A.DLL";
-// The model's options file (which panels the Advanced page offers), also a
-// dependent file: the sheet reads it from the driver directory's "3".
-const wchar_t kOptionsFile[] = L"VLN700KD.DAT";
-const wchar_t kDescription[] = L"VLN700K.PPD";
-const wchar_t kDriverName[] = L"TARSEN VL-N700K";
-const wchar_t kSamplePrinter[] = L"TARSEN VL-N700K (sample)";
+// The bundled sample printer of each build: the driver, its resource
+// library, the model library (the sheet loads it from the description
+// file's folder, so it is installed as a dependent file beside it), the
+// model's options file (which panels the Advanced page offers; the sheet
+// reads it from the driver directory's "3"; build B's sample has none) and
+// the description file. The driver name is the description's model name.
+struct SampleFiles {
+    const wchar_t* pszBuild;
+    const wchar_t* pszDriverDll;
+    const wchar_t* pszResourceDll;
+    const wchar_t* pszModelDll;
+    const wchar_t* pszOptionsFile;
+    const wchar_t* pszDescription;
+    const wchar_t* pszDriverName;
+    const wchar_t* pszPrinter;
+};
+
+const SampleFiles kSamples[] = {
+    {L"A", L"VLN7U03A.DLL", L"VLN7L03A.DLL", L"VLN7653A.DLL", L"VLN700KD.DAT", L"VLN700K.PPD", L"TARSEN VL-N700K",
+     L"TARSEN VL-N700K (sample)"},
+    {L"B", L"RGUMV04A.DLL", L"RGLMV04A.DLL", L"R65MV04A.DLL", L"X5560Jef.dat", L"XPJ5560J.PPD", L"Mervane XPJ-5560J",
+     L"Mervane XPJ-5560J (sample)"},
+};
+
 const int kPaperNameChars = 64;
 const int kBinNameChars = 24;
 
@@ -81,23 +96,23 @@ bool StageFile(const std::wstring& source, std::wstring* pStaged)
     return CopyFileW(source.c_str(), pStaged->c_str(), FALSE) != 0;
 }
 
-bool InstallSamplePrinter()
+bool InstallSamplePrinter(const SampleFiles& sample)
 {
     std::wstring dir = ProgramDir();
     std::wstring driver, data, resource;
-    for (const wchar_t* pszFile : {kDriverDll, kDescription}) {
+    for (const wchar_t* pszFile : {sample.pszDriverDll, sample.pszDescription}) {
         if (!FileExists(dir + L"\\" + pszFile)) {
             std::fwprintf(stderr, L"drvhost: %ls is missing beside the program (%ls)\n", pszFile, dir.c_str());
             return false;
         }
     }
-    if (!StageFile(dir + L"\\" + kDriverDll, &driver) || !StageFile(dir + L"\\" + kDescription, &data)) {
+    if (!StageFile(dir + L"\\" + sample.pszDriverDll, &driver) || !StageFile(dir + L"\\" + sample.pszDescription, &data)) {
         std::fwprintf(stderr, L"drvhost: cannot copy the driver files into the driver directory\n");
         return false;
     }
     // Dependent files: a list of names, each ended by a zero, and one more zero.
     std::vector<wchar_t> dependent;
-    for (const wchar_t* pszFile : {kResourceDll, kModelDll, kOptionsFile}) {
+    for (const wchar_t* pszFile : {sample.pszResourceDll, sample.pszModelDll, sample.pszOptionsFile}) {
         if (FileExists(dir + L"\\" + pszFile) && StageFile(dir + L"\\" + pszFile, &resource)) {
             dependent.insert(dependent.end(), resource.begin(), resource.end());
             dependent.push_back(0);
@@ -108,7 +123,7 @@ bool InstallSamplePrinter()
         dependent.push_back(0);
     DRIVER_INFO_3W info = {};
     info.cVersion = 3;
-    info.pName = const_cast<wchar_t*>(kDriverName);
+    info.pName = const_cast<wchar_t*>(sample.pszDriverName);
     info.pDriverPath = &driver[0];
     info.pConfigFile = &driver[0];
     info.pDataFile = &data[0];
@@ -118,9 +133,9 @@ bool InstallSamplePrinter()
         return false;
     }
     PRINTER_INFO_2W printer = {};
-    printer.pPrinterName = const_cast<wchar_t*>(kSamplePrinter);
+    printer.pPrinterName = const_cast<wchar_t*>(sample.pszPrinter);
     printer.pPortName = const_cast<wchar_t*>(L"FILE:");
-    printer.pDriverName = const_cast<wchar_t*>(kDriverName);
+    printer.pDriverName = const_cast<wchar_t*>(sample.pszDriverName);
     printer.pPrintProcessor = const_cast<wchar_t*>(L"winprint");
     printer.pDatatype = const_cast<wchar_t*>(L"RAW");
     printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
@@ -130,33 +145,33 @@ bool InstallSamplePrinter()
         return false;
     }
     ClosePrinter(h);
-    std::wprintf(L"Installed the sample printer \"%ls\".\n", kSamplePrinter);
+    std::wprintf(L"Installed the sample printer \"%ls\".\n", sample.pszPrinter);
     return true;
 }
 
 // A sample printer installed before its options file was bundled gets it
 // now, where the spooler would have put it.
-void EnsureSampleOptions()
+void EnsureSampleOptions(const SampleFiles& sample)
 {
     wchar_t szDir[MAX_PATH];
     DWORD cb = 0;
     if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(szDir), sizeof(szDir), &cb))
         return;
-    std::wstring installed = std::wstring(szDir) + L"\\3\\" + kOptionsFile;
-    std::wstring bundled = ProgramDir() + L"\\" + kOptionsFile;
+    std::wstring installed = std::wstring(szDir) + L"\\3\\" + sample.pszOptionsFile;
+    std::wstring bundled = ProgramDir() + L"\\" + sample.pszOptionsFile;
     if (!FileExists(installed) && FileExists(bundled))
         CopyFileW(bundled.c_str(), installed.c_str(), TRUE);
 }
 
-bool OpenNamedPrinter(const std::wstring& name, bool bSample, HANDLE* ph)
+bool OpenNamedPrinter(const std::wstring& name, const SampleFiles* pSample, HANDLE* ph)
 {
     PRINTER_DEFAULTSW access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
     if (OpenPrinterW(const_cast<wchar_t*>(name.c_str()), ph, &access)) {
-        if (bSample)
-            EnsureSampleOptions();
+        if (pSample)
+            EnsureSampleOptions(*pSample);
         return true;
     }
-    if (bSample && InstallSamplePrinter() && OpenPrinterW(const_cast<wchar_t*>(name.c_str()), ph, &access))
+    if (pSample && InstallSamplePrinter(*pSample) && OpenPrinterW(const_cast<wchar_t*>(name.c_str()), ph, &access))
         return true;
     std::fwprintf(stderr, L"drvhost: no printer named \"%ls\"\n", name.c_str());
     return false;
@@ -167,9 +182,9 @@ void* Export(HMODULE hModule, const char* pszName)
     return reinterpret_cast<void*>(GetProcAddress(hModule, pszName));
 }
 
-bool LoadDriver(Driver* pDriver)
+bool LoadDriver(const SampleFiles& sample, Driver* pDriver)
 {
-    std::wstring path = ProgramDir() + L"\\" + kDriverDll;
+    std::wstring path = ProgramDir() + L"\\" + sample.pszDriverDll;
     pDriver->hModule = LoadLibraryW(path.c_str());
     if (!pDriver->hModule) {
         std::fwprintf(stderr, L"drvhost: cannot load %ls (%lu)\n", path.c_str(), GetLastError());
@@ -180,7 +195,7 @@ bool LoadDriver(Driver* pDriver)
     pDriver->pfnConvert = reinterpret_cast<PFN_CONVERT>(Export(pDriver->hModule, "DrvConvertDevMode"));
     pDriver->pfnDocEvent = reinterpret_cast<PFN_DOCEVENT>(Export(pDriver->hModule, "DrvDocumentEvent"));
     if (!pDriver->pfnCaps || !pDriver->pfnQuery || !pDriver->pfnConvert || !pDriver->pfnDocEvent) {
-        std::fwprintf(stderr, L"drvhost: %ls lacks an entry point\n", kDriverDll);
+        std::fwprintf(stderr, L"drvhost: %ls lacks an entry point\n", sample.pszDriverDll);
         return false;
     }
     return true;
@@ -386,13 +401,13 @@ int Defaults(const Driver& d, const std::wstring& name)
     return 0;
 }
 
-int DocEvent(const Driver& d, HANDLE h, const std::wstring& name)
+int DocEvent(const Driver& d, HANDLE h, const std::wstring& name, const wchar_t* pszDriverName)
 {
     std::vector<BYTE> record;
     if (!DriverDefaults(d, name, &record))
         return 1;
     DEVMODEW* pdm = reinterpret_cast<DEVMODEW*>(record.data());
-    DOCEVENT_CREATEDCPRE pre = {const_cast<wchar_t*>(kDriverName), const_cast<wchar_t*>(name.c_str()), pdm, FALSE};
+    DOCEVENT_CREATEDCPRE pre = {const_cast<wchar_t*>(pszDriverName), const_cast<wchar_t*>(name.c_str()), pdm, FALSE};
     DEVMODEW* pdmOut = nullptr;
     struct Step {
         int iEsc;
@@ -415,27 +430,28 @@ int DocEvent(const Driver& d, HANDLE h, const std::wstring& name)
 void Usage()
 {
     std::fwprintf(stderr,
-                  L"usage: drvhost [--printer NAME] report\n"
-                  L"       drvhost [--printer NAME] query [--paper X] [--source Y] [--copies N]\n"
-                  L"       drvhost [--printer NAME] defaults\n"
-                  L"       drvhost [--printer NAME] docevent\n"
-                  L"       drvhost [--printer NAME] ui [--screenshots DIR]\n"
-                  L"       drvhost [--printer NAME] props [--screenshots DIR]\n"
+                  L"usage: drvhost [OPTIONS] report\n"
+                  L"       drvhost [OPTIONS] query [--paper X] [--source Y] [--copies N]\n"
+                  L"       drvhost [OPTIONS] defaults\n"
+                  L"       drvhost [OPTIONS] docevent\n"
+                  L"       drvhost [OPTIONS] ui [--screenshots DIR]\n"
+                  L"       drvhost [OPTIONS] props [--screenshots DIR]\n"
                   L"       drvhost templates --screenshots DIR [--build A|B]\n"
-                  L"Without --printer the bundled sample printer is used (installed on first use).\n");
+                  L"OPTIONS: --build A|B (the driver DLL and sample printer of that build, default A),\n"
+                  L"         --printer NAME (an installed printer instead of the build's sample printer,\n"
+                  L"         which is installed on first use).\n");
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    std::wstring printer = kSamplePrinter;
+    std::wstring printer;
     bool bSample = true;
     const wchar_t* pszCommand = nullptr;
     const wchar_t *pszPaper = nullptr, *pszSource = nullptr;
     int iCopies = 0;
     const wchar_t *pszShotDir = nullptr, *pszBuild = L"A";
-    bool bBuildGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
         bool bHasValue = i + 1 < argc;
@@ -458,7 +474,6 @@ int wmain(int argc, wchar_t** argv)
             pszShotDir = argv[++i];
         } else if (arg == L"--build" && bHasValue) {
             pszBuild = argv[++i];
-            bBuildGiven = true;
         } else if (!pszCommand && arg.size() && arg[0] != L'-') {
             pszCommand = argv[i];
         } else {
@@ -475,11 +490,20 @@ int wmain(int argc, wchar_t** argv)
         }
         return TemplateScreenshots(pszShotDir, pszBuild, ProgramDir());
     }
-    if ((pszShotDir && command != L"ui" && command != L"props") || bBuildGiven) {
-        std::fwprintf(stderr,
-                      L"drvhost: --screenshots belongs to the ui, props and templates commands, --build to templates\n");
+    if (pszShotDir && command != L"ui" && command != L"props") {
+        std::fwprintf(stderr, L"drvhost: --screenshots belongs to the ui, props and templates commands\n");
         return 2;
     }
+    const SampleFiles* pSample = nullptr;
+    for (const SampleFiles& sample : kSamples)
+        if (_wcsicmp(sample.pszBuild, pszBuild) == 0)
+            pSample = &sample;
+    if (!pSample) {
+        std::fwprintf(stderr, L"drvhost: --build is A or B\n");
+        return 2;
+    }
+    if (bSample)
+        printer = pSample->pszPrinter;
     if (command != L"report" && command != L"query" && command != L"defaults" && command != L"docevent" &&
         command != L"ui" && command != L"props") {
         if (pszCommand)
@@ -493,10 +517,10 @@ int wmain(int argc, wchar_t** argv)
     }
 
     HANDLE h = nullptr;
-    if (!OpenNamedPrinter(printer, bSample, &h))
+    if (!OpenNamedPrinter(printer, bSample ? pSample : nullptr, &h))
         return 1;
     Driver driver = {};
-    if (!LoadDriver(&driver)) {
+    if (!LoadDriver(*pSample, &driver)) {
         ClosePrinter(h);
         return 1;
     }
@@ -512,7 +536,7 @@ int wmain(int argc, wchar_t** argv)
     else if (command == L"props")
         iResult = PropsUi(driver.hModule, h, printer, pszShotDir);
     else
-        iResult = DocEvent(driver, h, printer);
+        iResult = DocEvent(driver, h, printer, pSample->pszDriverName);
     ClosePrinter(h);
     FreeLibrary(driver.hModule);
     return iResult;
