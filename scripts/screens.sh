@@ -184,6 +184,7 @@ titles = {
                   "with their id, the printer picture as a grey stand-in"),
 }
 
+# The captions in their order; pictures without one follow in name order.
 captions = {}
 with open(os.path.join(out, "captions.txt"), encoding="utf-8") as f:
     for line in f:
@@ -191,6 +192,7 @@ with open(os.path.join(out, "captions.txt"), encoding="utf-8") as f:
         if line and not line.startswith("#"):
             key, _, text = line.partition(" ")
             captions[key] = text.strip()
+order = {key: i for i, key in enumerate(captions)}
 
 
 def natural(name):
@@ -219,7 +221,7 @@ for command in commands:
     lines += [f"## {title}", "", f"`{how}`: {what}.", "",
               "| picture | what the user does there | " + " | ".join(f"build {b.upper()}" for b in builds) + " |",
               "|---|---|" + "---|" * len(builds)]
-    for name in sorted(names, key=natural):
+    for name in sorted(names, key=lambda n: (order.get(f"{command}/{n}", len(order)), natural(n))):
         key = f"{command}/{name}"
         seen.add(key)
         text = captions.get(key)
@@ -232,7 +234,7 @@ for command in commands:
             if os.path.exists(os.path.join(out, path)):
                 cells.append(f'<a href="{path}"><img src="{path}" width="240" alt="{name}, build {build.upper()}"></a>')
             else:
-                cells.append("(none)")
+                cells.append("(not saved for this build)")
         lines.append(f"| `{name}` | {text} | " + " | ".join(cells) + " |")
     lines.append("")
 
