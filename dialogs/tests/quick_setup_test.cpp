@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,22 +22,13 @@
 #include "res/dialog_ids.h"
 #include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
-#include "tests/support/test_printer.h"
+#include "tests/support/sheet_fixture.h"
 #include "tools/companion_tools.h"
 #include "tools/tool_launch.h"
 
 namespace {
 
-// A user's side of a dialog, on a thread of its own (the dialog's thread
-// sits in its modal loop).
-DWORD WINAPI RunUserScript(void* pv)
-{
-    (*static_cast<std::function<void()>*>(pv))();
-    return 0;
-}
-
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
 
 std::wstring WindowsFile(const wchar_t* pszName)
@@ -100,25 +90,17 @@ std::vector<std::wstring> LoggedLines(const std::wstring& path, size_t cExpected
     return lines;
 }
 
-class QuickSetupTest : public ::testing::Test {
+class QuickSetupTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Quick printer", nullptr, FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, L"Quick printer"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_bInstalled);
         // No tool key and a monitor without a version: the file by bare name.
         RegDeleteKeyW(HKEY_CURRENT_USER, PlatW(g_build.szVendorKey));
         DeleteFileW(File().c_str());
         DeleteFileW(LogPath().c_str());
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
+        ASSERT_NO_FATAL_FAILURE(SheetFixture::SetUp());
         m_pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(s_printer.hPrinter, 2));
         ASSERT_NE(nullptr, m_pInfo);
         SetEnvironmentVariableW(L"FAKE_COMPANION_LOG", LogPath().c_str());
@@ -127,8 +109,8 @@ protected:
     {
         if (m_pInfo)
             GlobalFree(m_pInfo);
-        if (m_pContext)
-            ClosePrinterContext(m_pContext);
+        m_pInfo = nullptr;
+        SheetFixture::TearDown();
         if (!m_placed.empty())
             DeleteFileW(m_placed.c_str());
         DeleteFileW(File().c_str());
@@ -137,7 +119,6 @@ protected:
         SetEnvironmentVariableW(L"FAKE_COMPANION_LOG", nullptr);
     }
 
-    JobSettings& Job() { return m_pContext->jobSettings; }
     std::wstring Section() const { return s_printer.szName; }
     static std::wstring File() { return WindowsFile(QUICK_SETUP_INI); }
     static std::wstring LogPath() { return TempFile(L"quick-monitor.log"); }
@@ -148,14 +129,9 @@ protected:
         ASSERT_TRUE(CopyFileW(TestBinPath(L"fake_companion.exe").c_str(), m_placed.c_str(), FALSE));
     }
 
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
     PRINTER_INFO_2W* m_pInfo = nullptr;
     std::wstring m_placed;
 };
-TestPrinter QuickSetupTest::s_printer;
-BOOL QuickSetupTest::s_bInstalled;
 
 }  // namespace
 
@@ -339,17 +315,10 @@ TEST(QuickSetupSource, AllowedByModelAndOptions)
 // hidden and the media type box takes its place.
 TEST_F(QuickSetupTest, SettingDialogKeepsOneItem)
 {
-    struct UserScript {
-        std::function<void()> script;
-    };
     DWORD dwMask = QUICK_ITEM_MULTIPAGE;
     BOOL bStillTicked = FALSE, bSourceShown = TRUE;
     RECT rcSource = {}, rcMedia = {};
-    UserScript user = {[&] {
-        HWND hDlg = nullptr;
-        for (int i = 0; i < 250 && !hDlg; ++i, Sleep(20))
-            hDlg = FindWindowW(nullptr, L"Setting");
-        ASSERT_NE(nullptr, hDlg);
+    auto user = [&](HWND hDlg) {
         GetWindowRect(GetDlgItem(hDlg, IDC_QSD_SOURCE), &rcSource);
         GetWindowRect(GetDlgItem(hDlg, IDC_QSD_MEDIA), &rcMedia);
         bSourceShown = IsWindowVisible(GetDlgItem(hDlg, IDC_QSD_SOURCE));
@@ -357,12 +326,9 @@ TEST_F(QuickSetupTest, SettingDialogKeepsOneItem)
         bStillTicked = SendDlgItemMessageW(hDlg, IDC_QSD_MULTIPAGE, BM_GETCHECK, 0, 0) == BST_CHECKED;
         SheetClickButton(GetDlgItem(hDlg, IDC_QSD_MEDIA));
         SheetClickButton(GetDlgItem(hDlg, IDC_QSD_MULTIPAGE));
-        PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }};
-    HANDLE hThread = CreateThread(nullptr, 0, RunUserScript, &user.script, 0, nullptr);
-    INT_PTR iResult = RunQuickSetupDialog(nullptr, m_pContext, &dwMask);
-    WaitForSingleObject(hThread, INFINITE);
-    CloseHandle(hThread);
+    };
+    INT_PTR iResult =
+        SheetRunModal(L"Setting", [&] { return RunQuickSetupDialog(nullptr, m_pContext, &dwMask); }, user, IDOK);
     EXPECT_TRUE(bStillTicked);
     EXPECT_FALSE(bSourceShown);
     EXPECT_EQ(rcSource.top, rcMedia.top) << "media type in the source box's place";

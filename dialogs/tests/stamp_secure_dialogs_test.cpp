@@ -20,28 +20,16 @@
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "settings/job_settings.h"
+#include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
-#include "tests/support/test_paths.h"
-#include "tests/support/test_printer.h"
+#include "tests/support/sheet_fixture.h"
 
 namespace {
 
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const wchar_t kStampTitle[] = L"Date & Time";
 const wchar_t kPasswordTitle[] = L"Secure Print Password";
 const DWORD kWaitMs = 5000;
-
-class ModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_ATTACH, nullptr);
-    }
-    void TearDown() override { DllInitialize(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, nullptr); }
-};
-::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
 
 std::wstring Text(HWND hDlg, int id)
 {
@@ -112,67 +100,30 @@ int InkedPixels(HWND hControl)
     return cInked;
 }
 
-struct UserRun {
-    const wchar_t* pszTitle;
-    const std::function<void(HWND)>* pScript;
-    int idClose;  // pressed when the script leaves the dialog open
-    BOOL bFound;
-};
-DWORD WINAPI RunUser(void* pv)
-{
-    UserRun* pRun = static_cast<UserRun*>(pv);
-    HWND hDlg = SheetWaitForBox(pRun->pszTitle, kWaitMs);
-    pRun->bFound = hDlg != nullptr;
-    if (!hDlg)
-        return 1;
-    SheetSettle(hDlg);
-    (*pRun->pScript)(hDlg);
-    if (IsWindow(hDlg)) {
-        PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(pRun->idClose, BN_CLICKED), 0);
-        SheetWaitGone(hDlg, kWaitMs);
-    }
-    return 0;
-}
-
-class FeatureDialogTest : public ::testing::Test {
+class FeatureDialogTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Stamp and secure printer", nullptr, FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, L"Stamp and secure printer"); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_bInstalled);
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
-    }
     void TearDown() override
     {
-        if (m_pContext)
-            ClosePrinterContext(m_pContext);
-        m_pContext = nullptr;
+        SheetFixture::TearDown();
         if (m_hDriverStrings)
             FreeLibrary(m_hDriverStrings);
         m_hDriverStrings = nullptr;
     }
 
-    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
-
-    // Runs the dialog while the script works it; the dialog's result.
+    // Runs the dialog while the script works it, once it has painted; the
+    // dialog's result.
     INT_PTR Run(INT_PTR (*pfnRun)(HWND, PrinterContext*), const wchar_t* pszTitle,
                 const std::function<void(HWND)>& script, int idClose = IDOK)
     {
-        UserRun run = {pszTitle, &script, idClose, FALSE};
-        HANDLE hThread = CreateThread(nullptr, 0, RunUser, &run, 0, nullptr);
-        INT_PTR iResult = pfnRun(nullptr, m_pContext);
-        WaitForSingleObject(hThread, INFINITE);
-        CloseHandle(hThread);
-        EXPECT_TRUE(run.bFound) << "no dialog titled " << std::string(pszTitle, pszTitle + wcslen(pszTitle));
-        return iResult;
+        return SheetRunModal(
+            pszTitle, [&] { return pfnRun(nullptr, m_pContext); },
+            [&](HWND hDlg) {
+                SheetSettle(hDlg);
+                script(hDlg);
+            },
+            idClose);
     }
     INT_PTR RunStamp(const std::function<void(HWND)>& script, int idClose = IDOK)
     {
@@ -193,13 +144,8 @@ protected:
         m_pContext->hResModule = m_hDriverStrings;
     }
 
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
     HMODULE m_hDriverStrings = nullptr;
 };
-TestPrinter FeatureDialogTest::s_printer;
-BOOL FeatureDialogTest::s_bInstalled;
 
 // --- Date & Time ------------------------------------------------------------------
 
@@ -475,9 +421,7 @@ TEST_F(FeatureDialogTest, PasswordMustBeFourDigits)
             }
             HWND hBox = SheetWaitForBox(ResString(IDS_PASSWORD_ERROR_TITLE).c_str(), kWaitMs);
             ASSERT_NE(nullptr, hBox) << "no error box";
-            wchar_t sz[256] = L"";
-            SheetBoxText(hBox, sz, 256);
-            boxText = sz;
+            boxText = SheetBoxText(hBox);
             SheetAnswerBox(hBox, IDOK, kWaitMs);
             SheetSettle(hDlg);
             bOpenAfterBox = IsWindowVisible(hDlg);

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "res/dialog_ids.h"
 #include "tests/support/png_write.h"
 
 namespace {
@@ -282,4 +283,34 @@ BOOL SheetCaptureToPng(HWND hWnd, const wchar_t* pszPath)
     if (!bOk)
         DeleteFileW(pszPath);
     return bOk;
+}
+
+std::wstring SheetBoxText(HWND hBox)
+{
+    wchar_t sz[512] = L"";
+    SheetBoxText(hBox, sz, 512);
+    return sz;
+}
+
+BOOL SheetPostListEntry(HWND hControl, int iEntry)
+{
+    LRESULT lSel = 0;
+    if (!hControl || !Ask(hControl, CB_SETCURSEL, iEntry, 0, &lSel) || lSel != iEntry)
+        return FALSE;
+    return PostMessageW(GetParent(hControl), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hControl), CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(hControl));
+}
+
+int SheetUserPaperEntry(HWND hPage)
+{
+    HWND hList = GetDlgItem(hPage, IDC_BASIC_PAPER);
+    LRESULT lCount = 0;
+    if (!hList || !Ask(hList, CB_GETCOUNT, 0, 0, &lCount))
+        return -1;
+    for (int i = 0; i < int(lCount); ++i) {
+        LRESULT lData = 0;
+        if (Ask(hList, CB_GETITEMDATA, i, 0, &lData) && lData == DMPAPER_USER)
+            return i;
+    }
+    return -1;
 }

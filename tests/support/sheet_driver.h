@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Waits up to dwTimeoutMs for a visible property sheet window of this
 // process; null when none appears.
 HWND SheetWaitForWindow(DWORD dwTimeoutMs);
@@ -48,3 +50,14 @@ void SheetSettle(HWND hWnd);
 
 // Captures a window as it shows on the screen into a PNG file.
 BOOL SheetCaptureToPng(HWND hWnd, const wchar_t* pszPath);
+
+// The text of a message box; empty when it has none.
+std::wstring SheetBoxText(HWND hBox);
+
+// Selects an entry of a combo box as SheetChooseListEntry does but posts
+// the notification and comes back at once: for a choice whose handler
+// opens a modal box.
+BOOL SheetPostListEntry(HWND hControl, int iEntry);
+// The Basic page's "User Defined" paper entry, found by its paper code
+// wherever the list puts it; -1 when the list has none.
+int SheetUserPaperEntry(HWND hPage);
