@@ -20,14 +20,13 @@
 #include "res/dialog_ids.h"
 #include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
-#include "tests/support/test_printer.h"
+#include "tests/support/sheet_fixture.h"
 #include "tools/companion_tools.h"
 #include "tools/tool_launch.h"
 
 namespace {
 
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
 // Blanks, a quote and a leading dash: none of them may add or change an
 // argument of the tool's command line.
 const wchar_t kHostileStem[] = L"-Macro \"Q\" B";
@@ -97,20 +96,6 @@ std::wstring Quoted(const std::wstring& s)
     return sz;
 }
 
-HWND WaitForBox(const wchar_t* pszTitle, DWORD dwWaitMs = kWaitMs)
-{
-    return SheetWaitForBox(pszTitle, dwWaitMs);
-}
-std::wstring BoxText(HWND hBox)
-{
-    wchar_t sz[512] = L"";
-    SheetBoxText(hBox, sz, 512);
-    return sz;
-}
-void AnswerBox(HWND hBox, int idButton)
-{
-    SheetAnswerBox(hBox, idButton, kWaitMs);
-}
 void PostClick(HWND hWnd, int id)
 {
     PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hWnd, id)));
@@ -159,27 +144,12 @@ BOOL WaitEnabled(HWND hDlg, DWORD dwWaitMs)
     return FALSE;
 }
 
-struct UserScript {
-    std::function<void()> script;
-};
-DWORD WINAPI RunUser(void* pv)
-{
-    static_cast<UserScript*>(pv)->script();
-    return 0;
-}
-
-class MacroDialogTest : public ::testing::Test {
+class MacroDialogTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, kHostileStem, L"LPT1:", FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, kHostileStem, L"LPT1:"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_bInstalled);
         // No tool key: the tool's version comes from the program, which has
         // none, so the list file is used by its bare name.
         RegDeleteKeyW(HKEY_CURRENT_USER, PlatW(g_build.szVendorKey));
@@ -187,9 +157,7 @@ protected:
         DeleteFileW(LogPath().c_str());
         while (ATOM atom = GlobalFindAtomW(kAtom))
             GlobalDeleteAtom(atom);
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
+        ASSERT_NO_FATAL_FAILURE(SheetFixture::SetUp());
         PrivateJobSettings& priv = Priv();
         std::copy(kAtom, kAtom + wcslen(kAtom) + 1, priv.szToolAtom);
         std::copy(kListName, kListName + wcslen(kListName) + 1, priv.szOptionIni);
@@ -201,8 +169,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pContext)
-            ClosePrinterContext(m_pContext);
+        SheetFixture::TearDown();
         if (!m_placed.empty())
             DeleteFileW(m_placed.c_str());
         DeleteFileW(ListPath().c_str());
@@ -212,7 +179,6 @@ protected:
         SetEnvironmentVariableW(L"FAKE_COMPANION_LOG", nullptr);
     }
 
-    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
     static std::wstring ListPath() { return WindowsFile(kListName); }
     static std::wstring LogPath() { return TempFile(L"macro-tool.log"); }
 
@@ -226,30 +192,15 @@ protected:
         m_pContext->sheet.bRemoteToolInstalled = TRUE;
     }
 
-    // Runs the dialog on this thread while the script plays the user.
+    // Runs the dialog on this thread while the script plays the user; a
+    // dialog the script leaves open is cancelled.
     INT_PTR RunWithUser(const std::function<void(HWND)>& user)
     {
-        UserScript script = {[&] {
-            HWND hDlg = WaitForBox(L"Macro Setting");
-            if (hDlg)
-                user(hDlg);
-            else
-                ADD_FAILURE() << "no Macro Setting dialog";
-        }};
-        HANDLE hThread = CreateThread(nullptr, 0, RunUser, &script, 0, nullptr);
-        INT_PTR iResult = RunMacroDialog(nullptr, m_pContext);
-        WaitForSingleObject(hThread, INFINITE);
-        CloseHandle(hThread);
-        return iResult;
+        return SheetRunModal(L"Macro Setting", [&] { return RunMacroDialog(nullptr, m_pContext); }, user, IDCANCEL);
     }
 
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
     std::wstring m_placed;
 };
-TestPrinter MacroDialogTest::s_printer;
-BOOL MacroDialogTest::s_bInstalled;
 
 }  // namespace
 
@@ -288,13 +239,13 @@ TEST_F(MacroDialogTest, QueryAnsweredListsThePrintersNumbers)
         // A number the printer does not have is refused.
         TypeIntoCombo(hDlg, IDC_MACRO_ID, L"5");
         PostClick(hDlg, IDOK);
-        HWND hError = WaitForBox(L"Error");
-        errorText = hError ? BoxText(hError) : L"<none>";
+        HWND hError = SheetWaitForBox(L"Error", kWaitMs);
+        errorText = hError ? SheetBoxText(hError) : L"<none>";
         if (hError)
-            AnswerBox(hError, IDOK);
+            SheetAnswerBox(hError, IDOK, kWaitMs);
         bStayed = IsWindow(hDlg);
         SheetChooseListEntry(GetDlgItem(hDlg, IDC_MACRO_ID), 1);
-        PostClick(hDlg, IDOK);
+        SheetAnswerBox(hDlg, IDOK, kWaitMs);
     });
     EXPECT_TRUE(bDisabledWhileWaiting);
     EXPECT_EQ((std::vector<std::wstring>{L"3", L"7", L"12"}), ids);
@@ -338,7 +289,6 @@ TEST_F(MacroDialogTest, ToolThatNeverAnswersEndsAtTheTickLimit)
         dwWaited = GetTickCount() - dwStart;
         ids = ComboEntries(hDlg, IDC_MACRO_ID);
         names = ComboEntries(hDlg, IDC_MACRO_NAME);
-        PostClick(hDlg, IDCANCEL);
     });
     EXPECT_TRUE(bWaited);
     EXPECT_GE(dwWaited, 2000u);
@@ -380,7 +330,6 @@ TEST_F(MacroDialogTest, ListsFromTheFileWithoutQuery)
         RunWithUser([&](HWND hDlg) {
             bEnabled = Enabled(hDlg, IDOK);
             ids = ComboEntries(hDlg, IDC_MACRO_ID);
-            PostClick(hDlg, IDCANCEL);
         });
         EXPECT_TRUE(bEnabled);
         EXPECT_EQ(c.ids, ids) << (c.pszIdList ? std::string(c.pszIdList, c.pszIdList + wcslen(c.pszIdList)) : "none");
@@ -406,7 +355,6 @@ TEST_F(MacroDialogTest, NameOfAnUnlistedNumberSurvivesOneReading)
             Sleep(100);  // the posted name selection
             names = ComboEntries(hDlg, IDC_MACRO_NAME);
             shown = Text(hDlg, IDC_MACRO_NAME);
-            PostClick(hDlg, IDCANCEL);
         });
     };
     open();
@@ -483,15 +431,13 @@ TEST_F(MacroDialogTest, OkChecksNumberPageAndQuestions)
             TypeIntoCombo(hDlg, IDC_MACRO_ID, c.pszId);
             PostClick(hDlg, IDOK);
             if (c.pszBox) {
-                HWND hBox = WaitForBox(c.pszBox);
-                text = hBox ? BoxText(hBox) : L"<none>";
+                HWND hBox = SheetWaitForBox(c.pszBox, kWaitMs);
+                text = hBox ? SheetBoxText(hBox) : L"<none>";
                 if (hBox)
-                    AnswerBox(hBox, c.idAnswer);
+                    SheetAnswerBox(hBox, c.idAnswer, kWaitMs);
             }
             SheetWaitGone(hDlg, c.bCloses ? kWaitMs : 300);
             bOpen = IsWindow(hDlg);
-            if (bOpen)
-                PostClick(hDlg, IDCANCEL);
         });
         SCOPED_TRACE(c.pszName);
         if (c.pszText) {
@@ -524,7 +470,6 @@ TEST_F(MacroDialogTest, SavingAndInsertingExcludeEachOther)
         bTop = Enabled(hDlg, IDC_MACRO_TOP) || Enabled(hDlg, IDC_MACRO_END);
         bPage = Enabled(hDlg, IDC_MACRO_PAGE);
         bMemory = Enabled(hDlg, IDC_MACRO_TO_MEMORY) && Enabled(hDlg, IDC_MACRO_TO_STORAGE);
-        PostClick(hDlg, IDCANCEL);
     });
     EXPECT_TRUE(bSaveFirst);
     EXPECT_FALSE(bInsertFirst);

@@ -28,12 +28,11 @@
 #include "res/resource.h"
 #include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
-#include "tests/support/test_printer.h"
+#include "tests/support/sheet_fixture.h"
 
 namespace {
 
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
 
 std::wstring StorePath()
@@ -104,20 +103,6 @@ INT_PTR CALLBACK StandInPageProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lPa
     return FALSE;
 }
 
-HWND WaitForBox(const wchar_t* pszTitle, DWORD dwWaitMs = kWaitMs)
-{
-    return SheetWaitForBox(pszTitle, dwWaitMs);
-}
-std::wstring BoxText(HWND hBox)
-{
-    wchar_t sz[512] = L"";
-    SheetBoxText(hBox, sz, 512);
-    return sz;
-}
-void AnswerBox(HWND hBox, int idButton)
-{
-    SheetAnswerBox(hBox, idButton, kWaitMs);
-}
 std::wstring Text(HWND hWnd, int id)
 {
     wchar_t sz[512] = L"";
@@ -148,23 +133,15 @@ DWORD WINAPI RunUser(void* pv)
     return 0;
 }
 
-class WatermarkStoreTest : public ::testing::Test {
+class WatermarkStoreTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Watermark printer", nullptr, FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, L"Watermark printer"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_bInstalled);
         DeleteFileW(StorePath().c_str());
         DeleteFileW(SharedPath().c_str());
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
+        ASSERT_NO_FATAL_FAILURE(SheetFixture::SetUp());
         m_pContext->bOwnPrintProcessor = TRUE;
         Record().lWatermarkFlags = WM_ON;
         wchar_t szSection[WM_PATH_CHARS];
@@ -177,8 +154,8 @@ protected:
             g_watermarkPanel.pfnDestroy(m_hPanel, m_pContext);
         if (m_hHolder)
             DestroyWindow(m_hHolder);
-        if (m_pContext)
-            ClosePrinterContext(m_pContext);
+        m_hPanel = m_hHolder = nullptr;
+        SheetFixture::TearDown();
         DeleteFileW(StorePath().c_str());
         DeleteFileW(SharedPath().c_str());
     }
@@ -252,15 +229,10 @@ protected:
         g_watermarkPanel.pfnCommand(m_hPanel, m_pContext, id, uNotify, GetDlgItem(m_hPanel, id));
     }
 
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
     std::wstring m_section;
     HWND m_hHolder = nullptr;
     HWND m_hPanel = nullptr;
 };
-TestPrinter WatermarkStoreTest::s_printer;
-BOOL WatermarkStoreTest::s_bInstalled;
 
 }  // namespace
 
@@ -400,9 +372,9 @@ TEST_F(WatermarkStoreTest, DeleteRenumbersAndTheLastLeavesNothing)
     std::wstring question;
     WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
              [&] {
-                 HWND hBox = WaitForBox(L"Delete Watermark");
-                 question = BoxText(hBox);
-                 AnswerBox(hBox, IDYES);
+                 HWND hBox = SheetWaitForBox(L"Delete Watermark", kWaitMs);
+                 question = SheetBoxText(hBox);
+                 SheetAnswerBox(hBox, IDYES, kWaitMs);
              });
     EXPECT_EQ(L"Delete Logo ?", question);
     EXPECT_EQ((std::vector<std::wstring>{L"DRAFT", L"COPY"}), PanelTitles());
@@ -414,11 +386,13 @@ TEST_F(WatermarkStoreTest, DeleteRenumbersAndTheLastLeavesNothing)
     EXPECT_STREQ("Draft", Record().szWatermarkText) << "the first definition is loaded";
 
     // "No" keeps everything.
-    WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDNO); });
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+             [&] { SheetAnswerBox(SheetWaitForBox(L"Delete Watermark", kWaitMs), IDNO, kWaitMs); });
     EXPECT_EQ(2u, PanelTitles().size());
 
     for (int i = 0; i < 2; ++i)
-        WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
+        WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+                 [&] { SheetAnswerBox(SheetWaitForBox(L"Delete Watermark", kWaitMs), IDYES, kWaitMs); });
     EXPECT_TRUE(PanelTitles().empty());
     EXPECT_EQ(L"", Ini(StorePath(), WM_LIST_SECTION, L"0"));
     EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
@@ -440,9 +414,9 @@ TEST_F(WatermarkStoreTest, ShiftDeleteRemovesTheStoreButNotTheSharedOne)
     std::wstring question;
     WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
              [&] {
-                 HWND hBox = WaitForBox(L"Delete Watermark");
-                 question = BoxText(hBox);
-                 AnswerBox(hBox, IDYES);
+                 HWND hBox = SheetWaitForBox(L"Delete Watermark", kWaitMs);
+                 question = SheetBoxText(hBox);
+                 SheetAnswerBox(hBox, IDYES, kWaitMs);
              });
     abKeys[VK_SHIFT] = 0;
     SetKeyboardState(abKeys);
@@ -474,7 +448,8 @@ TEST_F(WatermarkStoreTest, DeletingKeepsFilesTheDriverDidNotMake)
         WritePrivateProfileStringW(L"DRAFT", L"TmpFile", (c.written.empty() ? c.file : c.written).c_str(),
                                    StorePath().c_str());
         OpenPanel();
-        WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
+        WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+                 [&] { SheetAnswerBox(SheetWaitForBox(L"Delete Watermark", kWaitMs), IDYES, kWaitMs); });
         EXPECT_EQ(c.bDeleted, !Exists(c.file)) << c.pszWhat;
         EXPECT_EQ(L"", Ini(StorePath(), L"DRAFT", L"TmpFile")) << c.pszWhat << ": the value goes with its section";
         DeleteFileW(c.file.c_str());
@@ -496,14 +471,14 @@ TEST_F(WatermarkStoreTest, NewDefinitionThroughTheDialog)
     LONG lHeightWhileOpen = 0, lEscapementWhileOpen = 0;
     WithUser([&] { PanelCommand(IDC_WMP_NEW); },
              [&] {
-                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
                  ASSERT_NE(nullptr, hDlg);
                  // OK without a title: the message, the dialog stays.
                  PostClick(hDlg, IDOK);
-                 HWND hError = WaitForBox(L"Error");
+                 HWND hError = SheetWaitForBox(L"Error", kWaitMs);
                  EXPECT_NE(nullptr, hError);
-                 EXPECT_EQ(L"Please enter the correct Watermark title.", BoxText(hError));
-                 AnswerBox(hError, IDOK);
+                 EXPECT_EQ(L"Please enter the correct Watermark title.", SheetBoxText(hError));
+                 SheetAnswerBox(hError, IDOK, kWaitMs);
                  EXPECT_TRUE(IsWindow(hDlg));
 
                  SetText(hDlg, IDC_WMD_TITLE, L"Internal");
@@ -538,7 +513,7 @@ TEST_F(WatermarkStoreTest, NewTitleThatExistsOverwritesInPlace)
     OpenPanel();
     WithUser([&] { PanelCommand(IDC_WMP_NEW); },
              [&] {
-                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
                  ASSERT_NE(nullptr, hDlg);
                  SetText(hDlg, IDC_WMD_TITLE, L"copy");
                  SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"New copy");
@@ -559,16 +534,16 @@ TEST_F(WatermarkStoreTest, CancelPutsTheRecordBack)
     const WatermarkRecord before = Record();
     WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
              [&] {
-                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
                  ASSERT_NE(nullptr, hDlg);
                  EXPECT_EQ(L"DRAFT", Text(hDlg, IDC_WMD_TITLE));
                  EXPECT_EQ(L"Draft", Text(hDlg, IDC_WMD_TEXT));
                  SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"Changed");
                  SheetTypeText(GetDlgItem(hDlg, IDC_WMD_X), L"-50");
                  PostClick(hDlg, IDCANCEL);
-                 HWND hAsk = WaitForBox(L"Save Watermark");
+                 HWND hAsk = SheetWaitForBox(L"Save Watermark", kWaitMs);
                  EXPECT_NE(nullptr, hAsk);
-                 AnswerBox(hAsk, IDNO);
+                 SheetAnswerBox(hAsk, IDNO, kWaitMs);
                  SheetWaitGone(hDlg, kWaitMs);
              });
     EXPECT_EQ(0, std::memcmp(&before, &Record(), sizeof(WatermarkRecord)));
@@ -586,7 +561,7 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
     OpenPanel();
     WithUser([&] { PanelCommand(IDC_WMP_NEW); },
              [&] {
-                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
                  ASSERT_NE(nullptr, hDlg);
                  SetText(hDlg, IDC_WMD_TITLE, L"Stamp");
                  SheetClickButton(GetDlgItem(hDlg, IDC_WMD_BITMAP_STYLE));
@@ -595,9 +570,9 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
                  // A file that is no bitmap: the loader's message, the dialog stays.
                  SetText(hDlg, IDC_WMD_FILE, StorePath().c_str());
                  PostClick(hDlg, IDOK);
-                 HWND hFailure = WaitForBox(L"Cannot load Bitmap file");
+                 HWND hFailure = SheetWaitForBox(L"Cannot load Bitmap file", kWaitMs);
                  EXPECT_NE(nullptr, hFailure);
-                 AnswerBox(hFailure, IDOK);
+                 SheetAnswerBox(hFailure, IDOK, kWaitMs);
                  EXPECT_TRUE(IsWindow(hDlg));
                  SetText(hDlg, IDC_WMD_FILE, bitmap.c_str());
                  SheetTypeText(GetDlgItem(hDlg, IDC_WMD_SCALING), L"200");
@@ -625,7 +600,8 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
     // Deleting it in printer-defaults mode takes it out of the shared list
     // too; the later entries move up.
     WritePrivateProfileStringW(WM_LIST_SECTION, L"2", L"Beta", SharedPath().c_str());
-    WithUser([&] { PanelCommand(IDC_WMP_DELETE); }, [&] { AnswerBox(WaitForBox(L"Delete Watermark"), IDYES); });
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+             [&] { SheetAnswerBox(SheetWaitForBox(L"Delete Watermark", kWaitMs), IDYES, kWaitMs); });
     EXPECT_EQ(L"Alpha", Ini(SharedPath(), WM_LIST_SECTION, L"0"));
     EXPECT_EQ(L"Beta", Ini(SharedPath(), WM_LIST_SECTION, L"1"));
     EXPECT_EQ(L"", Ini(SharedPath(), WM_LIST_SECTION, L"2"));
@@ -831,7 +807,7 @@ TEST_F(WatermarkStoreTest, DraggingTheWatermark)
     } seen = {};
     WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
              [&] {
-                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
                  ASSERT_NE(nullptr, hDlg);
                  // Centring on: both offsets 0, then the press switches it off.
                  SheetClickButton(GetDlgItem(hDlg, IDC_WMD_CENTERED));
@@ -853,7 +829,7 @@ TEST_F(WatermarkStoreTest, DraggingTheWatermark)
                  seen.x = Text(hDlg, IDC_WMD_X);
                  seen.y = Text(hDlg, IDC_WMD_Y);
                  PostClick(hDlg, IDCANCEL);
-                 AnswerBox(WaitForBox(L"Save Watermark"), IDNO);
+                 SheetAnswerBox(SheetWaitForBox(L"Save Watermark", kWaitMs), IDNO, kWaitMs);
                  SheetWaitGone(hDlg, kWaitMs);
              });
     EXPECT_FALSE(seen.bDraggedOutside) << "a press beside the watermark starts no drag";
@@ -878,7 +854,7 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionTurnedIntoText)
     ASSERT_TRUE(Work().bWatermarkBitmap);
     WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
              [&] {
-                 HWND hDlg = WaitForBox(L"Watermark Setting");
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
                  ASSERT_NE(nullptr, hDlg);
                  EXPECT_EQ(bitmap, Text(hDlg, IDC_WMD_FILE));
                  SheetClickButton(GetDlgItem(hDlg, IDC_WMD_TEXT_STYLE));
