@@ -405,11 +405,12 @@ void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* 
     ReadText(szFile, kMonitorSection, kKeyPrinter, sz, MAX_PATH);
     if (!sz[0])
         return;
-    PrivateJobSettings& priv = pJob->priv;
-    if (!priv.bQuickPrintSetup) {
-        StartQuickSetupMonitor(&priv);
+    // Opening only reads: every context opens here, the spooler's own
+    // window-less calls too, and a program started from the spooler's
+    // process would run as the system. The file is brought up to date and
+    // the monitor told when a person confirms a sheet (RecordQuickSetup).
+    if (!pJob->priv.bQuickPrintSetup)
         return;
-    }
     QuickPrinter* pPrinter = static_cast<QuickPrinter*>(GlobalAlloc(GPTR, sizeof(QuickPrinter)));
     if (!pPrinter)
         return;
@@ -417,8 +418,6 @@ void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* 
         GlobalFree(pPrinter);
         return;
     }
-    PrepareFile(szFile, *pPrinter, priv);
-    StartQuickSetupMonitor(&priv);
 
     const wchar_t* pszSection = pPrinter->szName;
     LONG lBits = -1;
@@ -625,15 +624,13 @@ const SettingBox kBoxes[] = {
     {IDC_QSD_MEDIA, QUICK_ITEM_MEDIA},
 };
 
-// The working copy of the dialog that runs (one at a time per process).
-DWORD g_dwWorkingMask = 0;
-
+// The dialog works on the context's mask word itself (several sheets may
+// run in one process): its item bits are the working copy.
 void OnSettingInit(HWND hDlg, PrinterContext* pContext)
 {
     const DWORD dwWord = pContext->dialogs.dwQuickSetupMask;
-    g_dwWorkingMask = dwWord & QUICK_ITEMS_ALL;
     for (const SettingBox& box : kBoxes)
-        CheckDlgButton(hDlg, box.id, (g_dwWorkingMask & box.dwBit) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(hDlg, box.id, (dwWord & box.dwBit) ? BST_CHECKED : BST_UNCHECKED);
     if (IsBuildB() || !IsDuplexUnitModel(&pContext->jobSettings.priv)) {
         wchar_t sz[64] = L"";
         if (LoadStringW(pContext->hResModule, IDS_MANUAL_DUPLEX, sz, 64))
@@ -653,13 +650,17 @@ void OnSettingInit(HWND hDlg, PrinterContext* pContext)
     CentreOverSheet(hDlg);
 }
 
-void OnBoxClicked(HWND hDlg, const SettingBox& box)
+void OnBoxClicked(HWND hDlg, PrinterContext* pContext, const SettingBox& box)
 {
+    DWORD& dwWord = pContext->dialogs.dwQuickSetupMask;
+    const DWORD dwItems = dwWord & QUICK_ITEMS_ALL;
     // The last chosen item cannot be taken away: its box stays ticked.
-    if ((g_dwWorkingMask & box.dwBit) && (g_dwWorkingMask & ~box.dwBit) == 0)
+    if ((dwItems & box.dwBit) && (dwItems & ~box.dwBit) == 0) {
+        CheckDlgButton(hDlg, box.id, BST_CHECKED);
         return;
-    g_dwWorkingMask ^= box.dwBit;
-    CheckDlgButton(hDlg, box.id, (g_dwWorkingMask & box.dwBit) ? BST_CHECKED : BST_UNCHECKED);
+    }
+    dwWord ^= box.dwBit;
+    CheckDlgButton(hDlg, box.id, (dwWord & box.dwBit) ? BST_CHECKED : BST_UNCHECKED);
 }
 
 INT_PTR CALLBACK QuickSetupDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -676,13 +677,12 @@ INT_PTR CALLBACK QuickSetupDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
         return FALSE;
     const WORD wId = LOWORD(wParam);
     if (wId == IDOK || wId == IDCANCEL) {
-        pContext->dialogs.dwQuickSetupMask = g_dwWorkingMask;
         EndDialog(hDlg, wId == IDOK ? 1 : 0);
         return TRUE;
     }
     for (const SettingBox& box : kBoxes) {
         if (box.id == wId && HIWORD(wParam) == BN_CLICKED) {
-            OnBoxClicked(hDlg, box);
+            OnBoxClicked(hDlg, pContext, box);
             return TRUE;
         }
     }

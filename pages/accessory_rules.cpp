@@ -11,10 +11,7 @@ struct CodeRange {
     BYTE bLast;
 };
 
-// Models without the optional lower tray: the installed mask loses it when
-// the page opens, and the page never offers it.
-const CodeRange kNoLowerTray[] = {{3, 4}, {13, 14}, {72, 82}, {85, 87}, {192, 223}, {240, 240}};
-// Build B offers it on none of those, nor on model code 9.
+// Models on which build B never offers the optional lower tray.
 const CodeRange kNoLowerTrayB[] = {{3, 4}, {9, 9}, {13, 14}, {72, 82}, {85, 87}, {192, 223}, {240, 240}};
 
 template <size_t N>
@@ -168,14 +165,14 @@ BOOL AccessoryOffered(BYTE bModelCode, WORD wInstalled, int iBit)
 
 WORD OpeningInstalledMask(BYTE bModelCode, WORD wInstalled)
 {
+    // Every installed option stays: the mask is also what the Destination
+    // choices of later jobs and the other tools read, and an option the page
+    // does not offer still shows in the Installed list and can be removed.
     if (bModelCode == kModelTowers) {
         // Trays are stacked from the first one down: n trays are bits 0 to n-1.
         int cTrays = (wInstalled & 1) + ((wInstalled >> 1) & 1) + ((wInstalled >> 2) & 1);
         wInstalled = WORD((wInstalled & ~ACC_TRAY_BITS) | ((1u << cTrays) - 1));
     }
-    wInstalled &= ACC_OFFERED_BIT;
-    if (InRanges(kNoLowerTray, bModelCode))
-        wInstalled = 0;
     return wInstalled;
 }
 

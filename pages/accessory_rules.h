@@ -47,9 +47,8 @@ void DefaultAccessoryTrays(PrivateJobSettings* pPriv);
 // installed mask (only the lower tray is ever offered, and not beside the
 // options it cannot go with).
 BOOL AccessoryOffered(BYTE bModelCode, WORD wInstalled, int iBit);
-// The installed mask as the page keeps it when it opens: model code 1's
-// trays as a run from bit 0, then only the lower tray, and not even that on
-// the models without one.
+// The installed mask as the page keeps it when it opens: every bit, with
+// model code 1's trays made a run from bit 0.
 WORD OpeningInstalledMask(BYTE bModelCode, WORD wInstalled);
 
 // Tray presence after the installed options changed: slots that become

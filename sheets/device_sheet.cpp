@@ -7,6 +7,7 @@
 
 #include "core/module.h"
 #include "core/printer_context.h"
+#include "core/spooler_query.h"
 #include "pages/pages.h"
 #include "res/resource.h"
 #include "settings/device_settings.h"
@@ -153,18 +154,25 @@ extern "C" BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter)
     // The write fails for a user without the right to change the printer.
     if (!WriteDwordValue(hPrinter, kPermissionProbe, 1))
         header.wFlags |= DEVICE_HEADER_NOPERMISSION;
+    // The sheet is titled with the printer's name, which only the handle
+    // knows here.
+    PRINTER_INFO_2W* pInfo = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
+    if (pInfo)
+        header.pszPrinterName = pInfo->pPrinterName;
 
-    HMODULE hLib = LoadLibraryW(L"compstui.dll");
-    if (!hLib)
-        return FALSE;
     BOOL bResult = FALSE;
-    PFN_COMMON_SHEET pfnSheet =
-        reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(GetProcAddress(hLib, "CommonPropertySheetUIW")));
-    if (pfnSheet) {
-        DWORD dwSheetResult = 0;
-        if (pfnSheet(hWnd, DrvDevicePropertySheets, reinterpret_cast<LPARAM>(&header), &dwSheetResult) >= 0)
-            bResult = dwSheetResult != 0;
+    HMODULE hLib = LoadLibraryW(L"compstui.dll");
+    if (hLib) {
+        PFN_COMMON_SHEET pfnSheet = reinterpret_cast<PFN_COMMON_SHEET>(
+            reinterpret_cast<void*>(GetProcAddress(hLib, "CommonPropertySheetUIW")));
+        if (pfnSheet) {
+            DWORD dwSheetResult = 0;
+            if (pfnSheet(hWnd, DrvDevicePropertySheets, reinterpret_cast<LPARAM>(&header), &dwSheetResult) >= 0)
+                bResult = dwSheetResult != 0;
+        }
+        FreeLibrary(hLib);
     }
-    FreeLibrary(hLib);
+    if (pInfo)
+        GlobalFree(pInfo);
     return bResult;
 }

@@ -16,6 +16,7 @@
 #include "settings/job_description.h"
 #include "settings/job_settings.h"
 #include "settings/paper_metrics.h"
+#include "settings/print_options.h"
 #include "sheets/sheet_host.h"
 #include "tools/companion_tools.h"
 
@@ -132,19 +133,22 @@ LONG InitSheet(SheetUiInfo* pInfo, PrinterContext* pContext, const DocPropertyHe
     return 1;
 }
 
-// The paper's width and length in the record's public part: the custom
-// size, or the description's size of the paper (kept as it was when the
-// description does not know the paper).
+// The paper's name, width and length in the record's public part: the
+// custom size, or the description's size of the paper (kept as it was when
+// the description does not know the paper). The name is the description's
+// for the user-defined size too, as the record opened without a sheet has
+// it, never the name of the paper the sheet opened with.
 void UpdatePaperDimensions(PrinterContext* pContext)
 {
     JobSettings* pJob = &pContext->jobSettings;
+    PaperMetrics metrics = {};
+    int iFound = GetPaperMetrics(pContext->hPrinter, pJob, &metrics, pContext->pDescription);
     if (pJob->dm.dmPaperSize == DMPAPER_USER) {
         pJob->dm.dmPaperWidth = static_cast<int16_t>(pJob->priv.wCustomWidth);
         pJob->dm.dmPaperLength = static_cast<int16_t>(pJob->priv.wCustomLength);
         return;
     }
-    PaperMetrics metrics = {};
-    if (GetPaperMetrics(pContext->hPrinter, pJob, &metrics, pContext->pDescription) != PAPERMETRICS_FOUND)
+    if (iFound != PAPERMETRICS_FOUND)
         return;
     pJob->dm.dmPaperWidth = static_cast<int16_t>(FixedPointsToMicrons(static_cast<DWORD>(metrics.fxWidth)) / 100);
     pJob->dm.dmPaperLength = static_cast<int16_t>(FixedPointsToMicrons(static_cast<DWORD>(metrics.fxHeight)) / 100);
@@ -159,13 +163,25 @@ void ConfirmSettings(PrinterContext* pContext, const DocPropertyHeader* pHeader)
     // without it the spooler's own N-up would scale a second time.
     if (!pContext->bOwnPrintProcessor && pJob->priv.sMultiplePage > 1 && pJob->dm.dmScale != 100)
         pJob->dm.dmScale = 100;
+    // Duplex types 4 and 5 follow the printed sheet's lie, which the Basic
+    // page (orientation, pages per sheet, Default) changes without the
+    // Duplex panel's knowledge: the platform's member is taken from the
+    // finished record, or a later merge would read the type from a stale one.
+    if (pJob->dm.dmFields & DM_DUPLEX)
+        pJob->dm.dmDuplex = DuplexModeOf(pJob);
     DeriveRenderSettings(pJob);
-    g_steps.pfnRecordQuickSetup(pContext);
+    // Each page applied reports the result, so this runs once per page;
+    // the quick-setup step, which starts the monitor, runs once when the
+    // sheet goes.
+    pContext->sheet.bConfirmed = TRUE;
     CopyToCaller(pJob, pHeader->pdmIn, DeclaredRecordSize(pHeader->pdmIn), pHeader->pdmOut, pHeader->cbOut);
 }
 
 void DestroySheet(PrinterContext* pContext)
 {
+    // Only a sheet a person confirmed tells the quick-setup monitor.
+    if (pContext->sheet.bConfirmed)
+        g_steps.pfnRecordQuickSetup(pContext);
     FreePageLists(pContext);
     ReleaseModelLibrary(pContext);
     ClosePrinterContext(pContext);

@@ -70,6 +70,7 @@ struct SheetState {
     BOOL bStatusWindowInstalled;  // companion tools found when the sheet opened
     BOOL bRemoteToolInstalled;
     BOOL bWebUpdateAvailable;
+    BOOL bConfirmed;         // the user confirmed the document sheet: its quick-setup step runs when it goes
     SheetOptionLists lists;  // BuildOptionLists
 };
 

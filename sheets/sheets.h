@@ -44,7 +44,7 @@ struct DevicePropertyHeader {
     WORD cbSize;
     WORD wFlags;  // DEVICE_HEADER_*
     HANDLE hPrinter;
-    wchar_t* pszPrinterName;  // null from PrinterProperties
+    wchar_t* pszPrinterName;  // PrinterProperties gives the name it reads from the handle
 };
 #ifdef _WIN64
 CHECK_OFFSET(DevicePropertyHeader, wFlags, 2);

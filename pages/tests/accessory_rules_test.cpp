@@ -84,10 +84,14 @@ TEST(AccessoryRules, OfferedAndKeptOptions)
     EXPECT_EQ(!IsBuildB(), AccessoryOffered(9, 0, 0));
     EXPECT_EQ(!IsBuildB(), AccessoryOffered(75, 0, 0));
 
-    EXPECT_EQ(1, OpeningInstalledMask(101, 0x1701));
-    EXPECT_EQ(0, OpeningInstalledMask(101, 0x1700));
-    EXPECT_EQ(1, OpeningInstalledMask(1, 0x0004));  // one tray of model 1 is tray 2
-    EXPECT_EQ(0, OpeningInstalledMask(75, 0x0001));
+    // Opening keeps every installed option (finisher, mailboxes, copy unit,
+    // options of models without the lower tray); only model code 1's trays
+    // are stacked from the first one down.
+    EXPECT_EQ(0x1701, OpeningInstalledMask(101, 0x1701));
+    EXPECT_EQ(0x0060, OpeningInstalledMask(101, 0x0060));
+    EXPECT_EQ(0x0001, OpeningInstalledMask(75, 0x0001));
+    EXPECT_EQ(0x00A1, OpeningInstalledMask(1, 0x00A4));  // one tray of model 1 is tray 2
+    EXPECT_EQ(0x0003, OpeningInstalledMask(1, 0x0006));
 }
 
 TEST(AccessoryRules, SourceRowsAndDefaultSourceEntry)

@@ -279,6 +279,41 @@ TEST_F(DeviceSheet, AccessoriesReachThePrinterDataOnOkOnly)
     }
 }
 
+// Installed options the page does not offer (a finisher, mailbox units, a
+// copy unit) stay installed: shown in the Installed list and written back
+// as they were when the user confirms without touching them. The sheet
+// opened through PrinterProperties carries the printer's name.
+TEST_F(DeviceSheet, OkUntouchedKeepsEveryInstalledOption)
+{
+    for (DWORD dwAcc : {DWORD(0x20), DWORD(0x1761), DWORD(0x00010001)}) {
+        SCOPED_TRACE(testing::Message() << "ACC 0x" << std::hex << dwAcc);
+        TestPrinter* pPrinter = Install();
+        ASSERT_NE(nullptr, pPrinter);
+        ASSERT_EQ(DWORD(ERROR_SUCCESS), SetPrinterDataW(pPrinter->hPrinter, const_cast<wchar_t*>(L"ACC"), REG_DWORD,
+                                                       reinterpret_cast<BYTE*>(&dwAcc), 4));
+        size_t cInstalled = 0;
+        std::wstring title;
+        UserSide user = {[&](HWND hSheet, HWND) {
+                             cInstalled = ListTexts(SheetFindControl(hSheet, IDC_ACC_INSTALLED), FALSE).size();
+                             wchar_t sz[256] = L"";
+                             GetWindowTextW(hSheet, sz, 256);
+                             title = sz;
+                         },
+                         TRUE, FALSE, {}};
+        EXPECT_TRUE(RunPrinterProperties(pPrinter->hPrinter, &user));
+        ASSERT_TRUE(user.bSheet);
+        int cBits = 0;
+        for (DWORD dw = LOWORD(dwAcc); dw; dw &= dw - 1)
+            ++cBits;
+        EXPECT_EQ(size_t(cBits), cInstalled);
+        DWORD dw = 0;
+        EXPECT_TRUE(ReadDword(pPrinter->hPrinter, L"ACC", &dw));
+        EXPECT_EQ(dwAcc, dw);
+        EXPECT_NE(std::wstring::npos, title.find(pPrinter->szName)) << "title \"" << std::string(title.begin(), title.end())
+                                                                    << "\"";
+    }
+}
+
 // "Default" takes the factory values the printer data keeps, or none and
 // the model's memory.
 TEST_F(DeviceSheet, DefaultTakesTheFactoryValues)

@@ -22,6 +22,7 @@
 #include "sheets/sheet_host.h"
 #include "tests/support/sheet_driver.h"
 #include "tests/support/test_printer.h"
+#include "tools/companion_tools.h"
 
 namespace {
 
@@ -320,6 +321,126 @@ TEST_F(DocumentSheet, NupScaleFollowsThePrintProcessor)
     }
 }
 
+// Duplex types 4 and 5 bind by the printed sheet's lie: the record returned
+// carries the platform's duplex member of the sheet's lie at OK, whichever
+// page changed the lie (the Advanced page was built before the change).
+TEST_F(DocumentSheet, DuplexNoReverseFollowsTheLieAtOk)
+{
+    HANDLE hPrinter = Install(kSample);
+    ASSERT_NE(nullptr, hPrinter);
+    struct Case {
+        const char* pszName;
+        int16_t sOrientation;
+        int idClick;  // on the Basic page
+        int16_t sExpected;
+    } const cases[] = {
+        {"portrait turned landscape", DMORIENT_PORTRAIT, IDC_BASIC_LANDSCAPE, DMDUP_HORIZONTAL},
+        {"landscape back to portrait by Default", DMORIENT_LANDSCAPE, IDC_PAGE_DEFAULT, DMDUP_VERTICAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<BYTE> input = WorkingRecord(hPrinter);
+        JobSettings* pIn = Job(input);
+        pIn->dm.dmOrientation = c.sOrientation;
+        pIn->dm.dmDuplex = c.sOrientation == DMORIENT_LANDSCAPE ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
+        pIn->dm.dmFields |= DM_DUPLEX | DM_ORIENTATION;
+        pIn->priv.wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 4;
+        std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
+        const int idClick = c.idClick;
+        UserSide user = {kPressOk, FALSE, {}, [idClick](HWND, HWND hPage) {
+                             ASSERT_TRUE(SheetClickButton(GetDlgItem(hPage, idClick)));
+                             SheetSettle(hPage);
+                         }};
+        ASSERT_EQ(IDOK, RunSheet(hPrinter, &input, &out, &user));
+        EXPECT_EQ(4, Job(out)->priv.wDuplexFlags & DUPLEX_BINDING_MASK);
+        EXPECT_EQ(c.sExpected, Job(out)->dm.dmDuplex);
+    }
+}
+
+// The command lines the stand-in monitor logged (it writes each with its
+// folder on the next line), after waiting up to dwWaitMs for more.
+std::vector<std::wstring> MonitorStarts(const std::wstring& path, DWORD dwWaitMs, size_t cWanted)
+{
+    std::vector<std::wstring> lines;
+    for (DWORD dw = 0;; dw += 50) {
+        lines.clear();
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            std::wstring text(GetFileSize(h, nullptr) / sizeof(wchar_t), L'\0');
+            DWORD cb = 0;
+            ReadFile(h, &text[0], DWORD(text.size() * sizeof(wchar_t)), &cb, nullptr);
+            CloseHandle(h);
+            size_t iStart = 0, iLine = 0;
+            for (size_t i; (i = text.find(L'\n', iStart)) != std::wstring::npos; iStart = i + 1, ++iLine)
+                if (iLine % 2 == 0)
+                    lines.push_back(text.substr(iStart, i - iStart));
+        }
+        if (lines.size() > cWanted || dw >= dwWaitMs)
+            return lines;
+        Sleep(50);
+    }
+}
+
+// The quick-setup monitor is started, and its exchange file brought up to
+// date, only for a sheet a person confirmed, and once for one OK however
+// many pages were applied; never by a call without a window, which the
+// spooler makes from its own process.
+TEST_F(DocumentSheet, QuickSetupMonitorOnlyForAConfirmedSheet)
+{
+    HANDLE hPrinter = Install(kSample);
+    ASSERT_NE(nullptr, hPrinter);
+    std::vector<BYTE> input = WorkingRecord(hPrinter);
+    Job(input)->priv.bQuickPrintSetup = 1;
+
+    // No tools' key and a monitor without a version: the exchange file by
+    // bare name in the Windows directory.
+    RegDeleteKeyW(HKEY_CURRENT_USER, PlatW(g_build.szVendorKey));
+    wchar_t szDir[MAX_PATH], szTemp[MAX_PATH], szFake[MAX_PATH];
+    ASSERT_TRUE(ToolDriverDirectory(szDir, MAX_PATH));
+    ASSERT_TRUE(TestBinFile(L"fake_companion.exe", szFake, MAX_PATH));
+    const std::wstring monitor = std::wstring(szDir) + L"\\" + QUICK_MONITOR_EXE;
+    ASSERT_TRUE(CopyFileW(szFake, monitor.c_str(), FALSE));
+    GetWindowsDirectoryW(szDir, MAX_PATH);
+    const std::wstring exchange = std::wstring(szDir) + L"\\" + QUICK_SETUP_INI;
+    GetTempPathW(MAX_PATH, szTemp);
+    const std::wstring log = std::wstring(szTemp) + L"sheet-quick-monitor.log";
+    DeleteFileW(log.c_str());
+    DeleteFileW(exchange.c_str());
+    SetEnvironmentVariableW(L"FAKE_COMPANION_LOG", log.c_str());
+    const wchar_t* pszName = NameOf(hPrinter);
+    WritePrivateProfileStringW(L"QVQIKMON", L"Printer", L"Another printer", exchange.c_str());
+    WritePrivateProfileStringW(pszName, L"Set", L"10,11,12,1,2", exchange.c_str());
+    WritePrivateProfileStringW(pszName, L"Bits", L"0x703", exchange.c_str());
+    auto served = [&exchange]() {
+        wchar_t sz[256] = L"";
+        GetPrivateProfileStringW(L"QVQIKMON", L"Printer", L"", sz, 256, exchange.c_str());
+        return std::wstring(sz);
+    };
+
+    std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
+    EXPECT_EQ(IDOK, s_pfnProps(nullptr, hPrinter, const_cast<wchar_t*>(pszName), reinterpret_cast<DEVMODEW*>(out.data()),
+                               reinterpret_cast<DEVMODEW*>(input.data()), DM_COPY));
+    EXPECT_EQ(0u, MonitorStarts(log, 500, 0).size()) << "started without a window";
+    EXPECT_EQ(L"Another printer", served()) << "the exchange file was rewritten without a window";
+
+    UserSide cancel = {kPressCancel, FALSE, {}, nullptr};
+    EXPECT_EQ(IDCANCEL, RunSheet(hPrinter, &input, &out, &cancel));
+    EXPECT_EQ(0u, MonitorStarts(log, 500, 0).size()) << "started by a cancelled sheet";
+
+    // Every page is shown, so every page reports at OK.
+    UserSide ok = {kPressOk, FALSE, {}, nullptr};
+    EXPECT_EQ(IDOK, RunSheet(hPrinter, &input, &out, &ok));
+    EXPECT_EQ(1u, MonitorStarts(log, 2000, 1).size()) << "one OK, one start";
+    EXPECT_EQ(pszName, served());
+
+    SetEnvironmentVariableW(L"FAKE_COMPANION_LOG", nullptr);
+    DeleteFileW(monitor.c_str());
+    DeleteFileW(exchange.c_str());
+    DeleteFileW(log.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, PlatW(g_build.szVendorKey));
+}
+
 // The resolution selection counts only the options whose keyword is a
 // number: 600 dpi after 300dpi and ZP1200 is selection 1.
 TEST_F(DocumentSheet, ResolutionSelectionCountsNumericOptions)
@@ -423,6 +544,16 @@ TEST_F(DocumentSheet, UserDefinedSizeReachesTheRecordAndThePaperLists)
     EXPECT_EQ(1000, pOut->priv.wCustomWidth);
     EXPECT_EQ(1500, pOut->priv.wCustomLength);
     EXPECT_EQ(std::u16string(u"Card"), std::u16string(pOut->priv.szCustomName));
+    // The form name is the user-defined size's, as the record read without
+    // a sheet names it, not the paper the sheet opened with.
+    std::vector<BYTE> windowless = WorkingRecord(hPrinter);
+    Job(windowless)->dm.dmPaperSize = DMPAPER_USER;
+    std::vector<BYTE> named(JS_TOTAL_SIZE, 0);
+    ASSERT_EQ(IDOK, s_pfnProps(nullptr, hPrinter, const_cast<wchar_t*>(NameOf(hPrinter)),
+                               reinterpret_cast<DEVMODEW*>(named.data()), reinterpret_cast<DEVMODEW*>(windowless.data()),
+                               DM_COPY));
+    EXPECT_NE(std::u16string(u"Letter"), std::u16string(Job(named)->dm.dmFormName));
+    EXPECT_EQ(std::u16string(Job(named)->dm.dmFormName), std::u16string(pOut->dm.dmFormName));
 
     DEVMODEW* pRecord = reinterpret_cast<DEVMODEW*>(out.data());
     DWORD cPapers = pfnCaps(hPrinter, nullptr, DC_PAPERS, nullptr, pRecord);
