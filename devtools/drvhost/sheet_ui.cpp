@@ -545,19 +545,11 @@ void SaveOwnedDialog(ShotRun* pRun, HWND hSheet, HWND hButton, WPARAM wClick, HW
 // paper; closed with Cancel, so the printer's list of sizes stays as it was.
 void SaveUserSizeDialog(ShotRun* pRun, HWND hSheet, HWND hPage)
 {
-    HWND hList = GetDlgItem(hPage, IDC_BASIC_PAPER);
-    const LRESULT cEntries = SendMessageW(hList, CB_GETCOUNT, 0, 0);
-    LRESULT iUser = -1;
-    for (LRESULT i = 0; i < cEntries && iUser < 0; ++i)
-        if (SendMessageW(hList, CB_GETITEMDATA, WPARAM(i), 0) == DMPAPER_USER)
-            iUser = i;
-    if (iUser < 0) {
+    if (!SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), SheetUserPaperEntry(hPage))) {
         ++pRun->cFailed;
         std::fwprintf(stderr, L"drvhost: the paper list has no user-defined size\n");
         return;
     }
-    SendMessageW(hList, CB_SETCURSEL, WPARAM(iUser), 0);
-    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(IDC_BASIC_PAPER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
     HWND hDialog = WaitForOwnedDialog(hSheet);
     if (!hDialog) {
         ++pRun->cFailed;

@@ -19,53 +19,14 @@
 #include "settings/job_settings.h"
 #include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
-#include "tests/support/test_printer.h"
+#include "tests/support/sheet_fixture.h"
 
 namespace {
 
 const wchar_t kDescriptionFile[] = L"../../data/VLN700K.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
+// The dialog's title, which its error boxes share.
 const wchar_t kTitle[] = L"User Defined Size";
 const DWORD kWaitMs = 5000;
-
-// A visible window of this process with the title, other than hExcept.
-struct BoxSearch {
-    HWND hExcept;
-    HWND hFound;
-};
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
-{
-    BoxSearch* pSearch = reinterpret_cast<BoxSearch*>(lParam);
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    wchar_t szTitle[128];
-    if (hWnd != pSearch->hExcept && dwProcess == GetCurrentProcessId() && IsWindowVisible(hWnd) &&
-        GetWindowTextW(hWnd, szTitle, 128) && lstrcmpW(szTitle, kTitle) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-HWND WaitForBox(HWND hExcept, DWORD dwWaitMs = kWaitMs)
-{
-    BoxSearch search = {hExcept, nullptr};
-    for (DWORD dwWaited = 0; dwWaited < dwWaitMs && !search.hFound; dwWaited += 20) {
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.hFound)
-            Sleep(20);
-    }
-    return search.hFound;
-}
-
-// Lets the dialog's thread handle what was posted to it.
-void Settle(HWND hDlg)
-{
-    for (int i = 0; i < 3; ++i) {
-        Sleep(30);
-        DWORD_PTR dw = 0;
-        SendMessageTimeoutW(hDlg, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &dw);
-    }
-}
 
 // A button press whose handler may open a box: posted.
 void Press(HWND hDlg, int id)
@@ -97,81 +58,39 @@ HWND NameEdit(HWND hDlg)
 // The error box the dialog shows now: its text; the box is closed.
 std::wstring TakeBox(HWND hDlg)
 {
-    HWND hBox = WaitForBox(hDlg);
+    HWND hBox = SheetWaitForOtherBox(kTitle, hDlg, kWaitMs);
     if (!hBox)
         return L"(no box)";
-    wchar_t sz[512] = L"";
-    GetDlgItemTextW(hBox, 0xFFFF, sz, 512);
-    PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    SheetWaitGone(hBox, kWaitMs);
-    return sz;
+    std::wstring text = SheetBoxText(hBox);
+    SheetAnswerBox(hBox, IDOK, kWaitMs);
+    return text;
 }
 // No second box came up.
 bool NoBox(HWND hDlg)
 {
-    Settle(hDlg);
-    return WaitForBox(hDlg, 200) == nullptr;
+    SheetSettle(hDlg);
+    return SheetWaitForOtherBox(kTitle, hDlg, 200) == nullptr;
 }
 
-struct ScriptRun {
-    const std::function<void(HWND)>* pScript;
-    int idClose;  // IDOK or IDCANCEL pressed after the script while the dialog is still open
-};
-DWORD WINAPI DriveDialog(void* pv)
-{
-    ScriptRun* pRun = static_cast<ScriptRun*>(pv);
-    HWND hDlg = WaitForBox(nullptr);
-    if (!hDlg)
-        return 1;
-    (*pRun->pScript)(hDlg);
-    if (IsWindow(hDlg)) {
-        Press(hDlg, pRun->idClose);
-        SheetWaitGone(hDlg, kWaitMs);
-    }
-    return 0;
-}
-
-class UserSizeDialogTest : public ::testing::Test {
+class UserSizeDialogTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"User size printer", nullptr, FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, L"User size printer"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_bInstalled);
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
+        ASSERT_NO_FATAL_FAILURE(SheetFixture::SetUp());
         Priv().wCustomUnit = CUSTOM_UNIT_MM;
         Priv().wCustomWidth = 2100;
         Priv().wCustomLength = 2970;
         std::memset(Priv().szCustomName, 0, sizeof(Priv().szCustomName));
     }
-    void TearDown() override
-    {
-        if (m_pContext)
-            ClosePrinterContext(m_pContext);
-    }
-    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
 
+    // Runs the dialog while the script works it; one the script leaves
+    // open is closed with idClose.
     int Run(const std::function<void(HWND)>& script, int idClose = IDOK)
     {
-        ScriptRun run = {&script, idClose};
-        HANDLE hThread = CreateThread(nullptr, 0, DriveDialog, &run, 0, nullptr);
-        EXPECT_NE(nullptr, hThread);
-        if (!hThread)
-            return -1;
-        const int iResult = UserSizeDialog(nullptr, m_pContext);
-        WaitForSingleObject(hThread, INFINITE);
-        DWORD dwExit = 0;
-        GetExitCodeThread(hThread, &dwExit);
-        CloseHandle(hThread);
-        EXPECT_EQ(0u, dwExit) << "no dialog appeared";
-        return iResult;
+        return int(SheetRunModal(kTitle, [&] { return INT_PTR(UserSizeDialog(nullptr, m_pContext)); }, script,
+                                 idClose));
     }
 
     // The printer's "CstPaper" value; "(absent)" when there is none.
@@ -191,12 +110,7 @@ protected:
                         reinterpret_cast<BYTE*>(const_cast<wchar_t*>(psz)), DWORD((wcslen(psz) + 1) * 2));
     }
 
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
 };
-TestPrinter UserSizeDialogTest::s_printer;
-BOOL UserSizeDialogTest::s_bInstalled;
 
 }  // namespace
 
@@ -240,7 +154,7 @@ TEST_F(UserSizeDialogTest, SavedSizeReachesTheJobAndThePrinterAtOk)
             EXPECT_EQ(L"100.0", Text(hDlg, IDC_USZ_WIDTH));
             EXPECT_TRUE(Enabled(hDlg, IDC_USZ_DELETE));
             Press(hDlg, IDC_USZ_DELETE);
-            Settle(hDlg);
+            SheetSettle(hDlg);
             EXPECT_EQ(0, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
             EXPECT_FALSE(Enabled(hDlg, IDC_USZ_SAVE));
             EXPECT_FALSE(Enabled(hDlg, IDC_USZ_DELETE));
@@ -254,7 +168,7 @@ TEST_F(UserSizeDialogTest, SavedSizeReachesTheJobAndThePrinterAtOk)
     std::memcpy(Priv().szCustomName, u"Card", sizeof(u"Card"));
     iResult = Run([&](HWND hDlg) {
         Press(hDlg, IDC_USZ_DELETE);
-        Settle(hDlg);
+        SheetSettle(hDlg);
         ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), L"Unsaved"));
     });
     EXPECT_EQ(IDOK, iResult);
@@ -335,7 +249,7 @@ TEST_F(UserSizeDialogTest, ValidatesInTheShownUnitAndConvertsOnUnitSwitch)
 
         // Choosing "A" loads it: inches, the largest size.
         ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hDlg, IDC_USZ_NAME), 1));
-        Settle(hDlg);
+        SheetSettle(hDlg);
         EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hDlg, IDC_USZ_INCH));
         EXPECT_EQ(L"8.5", Text(hDlg, IDC_USZ_WIDTH));
         EXPECT_EQ(L"14.0", Text(hDlg, IDC_USZ_HEIGHT));

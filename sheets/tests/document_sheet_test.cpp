@@ -473,16 +473,10 @@ TEST_F(DocumentSheet, ResolutionSelectionCountsNumericOptions)
 // returns the dialog.
 HWND ChooseUserDefinedPaper(HWND hPage)
 {
-    HWND hList = GetDlgItem(hPage, IDC_BASIC_PAPER);
-    int cEntries = int(SendMessageW(hList, CB_GETCOUNT, 0, 0));
-    int iUser = 0;
-    while (iUser < cEntries && SendMessageW(hList, CB_GETITEMDATA, iUser, 0) != DMPAPER_USER)
-        ++iUser;
-    EXPECT_LT(iUser, cEntries) << "no user-defined paper entry";
-    if (iUser >= cEntries)
+    const int iUser = SheetUserPaperEntry(hPage);
+    EXPECT_GE(iUser, 0) << "no user-defined paper entry";
+    if (iUser < 0 || !SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), iUser))
         return nullptr;
-    SendMessageW(hList, CB_SETCURSEL, iUser, 0);
-    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(IDC_BASIC_PAPER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
     return SheetWaitForBox(L"User Defined Size", kWaitMs);
 }
 

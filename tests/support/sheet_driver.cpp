@@ -295,7 +295,7 @@ std::wstring SheetBoxText(HWND hBox)
 BOOL SheetPostListEntry(HWND hControl, int iEntry)
 {
     LRESULT lSel = 0;
-    if (!hControl || !Ask(hControl, CB_SETCURSEL, iEntry, 0, &lSel) || lSel != iEntry)
+    if (!hControl || iEntry < 0 || !Ask(hControl, CB_SETCURSEL, iEntry, 0, &lSel) || lSel != iEntry)
         return FALSE;
     return PostMessageW(GetParent(hControl), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hControl), CBN_SELCHANGE),
                         reinterpret_cast<LPARAM>(hControl));
@@ -313,4 +313,19 @@ int SheetUserPaperEntry(HWND hPage)
             return i;
     }
     return -1;
+}
+
+HWND SheetWaitForOtherBox(const wchar_t* pszTitle, HWND hExcept, DWORD dwTimeoutMs)
+{
+    for (DWORD dwStart = GetTickCount();; Sleep(kPollMs)) {
+        for (HWND h = FindWindowExW(nullptr, nullptr, nullptr, pszTitle); h;
+             h = FindWindowExW(nullptr, h, nullptr, pszTitle)) {
+            DWORD dwProcess = 0;
+            GetWindowThreadProcessId(h, &dwProcess);
+            if (h != hExcept && dwProcess == GetCurrentProcessId() && IsWindowVisible(h))
+                return h;
+        }
+        if (GetTickCount() - dwStart >= dwTimeoutMs)
+            return nullptr;
+    }
 }

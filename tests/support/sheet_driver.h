@@ -56,8 +56,11 @@ std::wstring SheetBoxText(HWND hBox);
 
 // Selects an entry of a combo box as SheetChooseListEntry does but posts
 // the notification and comes back at once: for a choice whose handler
-// opens a modal box.
+// opens a modal box. FALSE for an entry out of range (-1 included).
 BOOL SheetPostListEntry(HWND hControl, int iEntry);
 // The Basic page's "User Defined" paper entry, found by its paper code
 // wherever the list puts it; -1 when the list has none.
 int SheetUserPaperEntry(HWND hPage);
+// SheetWaitForBox for a box that may share its title with the window that
+// opened it (hExcept, which is passed over).
+HWND SheetWaitForOtherBox(const wchar_t* pszTitle, HWND hExcept, DWORD dwTimeoutMs);
