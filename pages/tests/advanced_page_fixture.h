@@ -1,5 +1,5 @@
-// The harness of the Advanced page's tests: a context opened for a test
-// printer, the page shown in a real property sheet under Xvfb and driven
+// The harness of the Advanced page's tests: a context opened for the
+// suite's test printer (tests/support/sheet_fixture.h), the page shown in a real property sheet under Xvfb and driven
 // from a second thread like a user would, and small readers of its
 // controls (inline: a test file uses those it needs). Each test program
 // includes it from one file only (it registers the module environment).
@@ -28,13 +28,12 @@
 #include "settings/print_options.h"
 #include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
+#include "tests/support/sheet_fixture.h"
 #include "tests/support/sheet_script.h"
-#include "tests/support/test_printer.h"
 
 namespace {
 
 const wchar_t kDescriptionFile[] = L"fixtures/BASICPG.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
 const BYTE kUnitModel = 101;  // has a duplex unit
 const BYTE kPlainModel = 0;   // has none
@@ -125,9 +124,7 @@ inline BOOL Answer(const std::wstring& title, UINT uTextId, int idButton)
     EXPECT_NE(nullptr, hBox) << "no box titled " << std::string(title.begin(), title.end());
     if (!hBox)
         return FALSE;
-    wchar_t szText[512];
-    SheetBoxText(hBox, szText, 512);
-    EXPECT_EQ(ResString(uTextId), szText);
+    EXPECT_EQ(ResString(uTextId), SheetBoxText(hBox));
     SheetAnswerBox(hBox, idButton, kWaitMs);
     return TRUE;
 }
@@ -141,21 +138,13 @@ inline std::wstring DriverFilesFolder()
     return std::wstring(szDir) + L"\\3";
 }
 
-class AdvancedPageTest : public ::testing::Test {
+class AdvancedPageTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Advanced page printer", nullptr, FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, L"Advanced page printer"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_bInstalled);
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
+        ASSERT_NO_FATAL_FAILURE(SheetFixture::SetUp());
         m_pContext->bOwnPrintProcessor = TRUE;
         m_pContext->sheet.pfnComPropSheet = FakeComPropSheet;
         m_pContext->sheet.ahPages[SHEET_PAGE_ADVANCED] = kAdvancedPageHandle;
@@ -169,20 +158,15 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pContext) {
+        if (m_pContext)
             FreePageLists(m_pContext);
-            ClosePrinterContext(m_pContext);
-        }
-        m_pContext = nullptr;
+        SheetFixture::TearDown();
     }
     void Reopen()
     {
         TearDown();
         SetUp();
     }
-
-    JobSettings& Job() { return m_pContext->jobSettings; }
-    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
 
     // Shows the page (and an empty second page with bTwoPages) and runs the
     // script against it; the sheet is closed with OK (or Cancel).
@@ -199,13 +183,7 @@ protected:
             << "no sheet appeared";
         EXPECT_EQ(nullptr, m_pContext->pages.advanced.hPage) << "the page forgot itself when it went";
     }
-
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
 };
-TestPrinter AdvancedPageTest::s_printer;
-BOOL AdvancedPageTest::s_bInstalled;
 
 const int kButton1 = IDC_ADV_PANEL_BUTTON_FIRST;
 
