@@ -28,19 +28,17 @@
 #include "settings/job_settings.h"
 #include "tests/support/module_in_process.h"
 #include "tests/support/sheet_driver.h"
+#include "tests/support/sheet_fixture.h"
 #include "tests/support/sheet_script.h"
-#include "tests/support/test_printer.h"
 
 namespace {
 
 const wchar_t kDescriptionFile[] = L"fixtures/BASICPG.PPD";
-const wchar_t kModelName[] = L"TARSEN VL-N700K";
 const DWORD kWaitMs = 5000;
 
 // Paper list of the fixture, in description order (paper codes).
 const int kPapers[] = {1, 5, 7, 9, 11, 34, 20, 37, 27, 28, 8, 3, 12, 256};
 const int kPaperA3 = 10;
-const int kPaperUser = 13;
 
 // Picture geometry of the tests: a 120 x 100 picture, tray 1 and the lower
 // tray as rectangles, trays 3 and 4 and the extra area beside them, and a
@@ -102,40 +100,6 @@ INT_PTR CALLBACK FakeAdvancedProc(HWND, UINT uMsg, WPARAM wParam, LPARAM)
     if (uMsg == ADVM_REFRESH_PANEL)
         g_advanced.refreshed.push_back(wParam);
     return FALSE;
-}
-
-// A dialog box of this process with the given title (a message box or a
-// dialog the page opens).
-HWND WaitForBox(const wchar_t* pszTitle)
-{
-    return SheetWaitForBox(pszTitle, kWaitMs);
-}
-
-std::wstring BoxText(HWND hBox)
-{
-    wchar_t sz[512];
-    SheetBoxText(hBox, sz, 512);
-    return sz;
-}
-
-void AnswerBox(HWND hBox, int idButton)
-{
-    SheetAnswerBox(hBox, idButton, kWaitMs);
-}
-
-void Settle(HWND hPage)
-{
-    SheetSettle(hPage);
-}
-
-// A choice whose handler may open a box: set the selection, post the
-// command, and come back at once.
-void PostChoice(HWND hPage, int idList, int iEntry)
-{
-    HWND hList = GetDlgItem(hPage, idList);
-    DWORD_PTR dw = 0;
-    SendMessageTimeoutW(hList, CB_SETCURSEL, iEntry, 0, SMTO_NORMAL, kWaitMs, &dw);
-    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(idList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
 }
 
 // Typing that may open a box: the characters are posted.
@@ -213,7 +177,7 @@ void ClickPicture(HWND hPage, int idPicture, int x, int y)
     DWORD_PTR dw = 0;
     SendMessageTimeoutW(hPage, WM_LBUTTONDOWN, MK_LBUTTON, PagePoint(hPage, idPicture, x, y), SMTO_NORMAL, kWaitMs,
                         &dw);
-    Settle(hPage);
+    SheetSettle(hPage);
 }
 
 HWND CaptureOf(HWND hPage)
@@ -224,21 +188,13 @@ HWND CaptureOf(HWND hPage)
     return info.hwndCapture;
 }
 
-class BasicPageTest : public ::testing::Test {
+class BasicPageTest : public SheetFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestPrinterSetup setup = {kModelName, kDescriptionFile, L"Basic page printer", nullptr, FALSE};
-        s_bInstalled = InstallTestPrinter(&setup, &s_printer);
-    }
-    static void TearDownTestSuite() { RemoveTestPrinter(&s_printer); }
+    static void SetUpTestSuite() { InstallSuitePrinter(kDescriptionFile, L"Basic page printer"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_bInstalled);
-        m_pContext = OpenPrinterContext(s_printer.hPrinter, nullptr);
-        ASSERT_NE(nullptr, m_pContext);
-        m_pContext->bPermission = TRUE;
+        ASSERT_NO_FATAL_FAILURE(SheetFixture::SetUp());
         m_pContext->bOwnPrintProcessor = TRUE;
         m_pContext->sheet.pfnComPropSheet = FakeComPropSheet;
         m_pContext->sheet.ahPages[0] = kBasicPageHandle;
@@ -253,14 +209,10 @@ protected:
         if (m_hAdvancedHolder)
             DestroyWindow(m_hAdvancedHolder);
         m_hAdvancedHolder = m_hAdvanced = nullptr;
-        if (m_pContext) {
+        if (m_pContext)
             FreePageLists(m_pContext);
-            ClosePrinterContext(m_pContext);
-        }
+        SheetFixture::TearDown();
     }
-
-    JobSettings& Job() { return m_pContext->jobSettings; }
-    PrivateJobSettings& Priv() { return m_pContext->jobSettings.priv; }
 
     // The stand-in Advanced page, showing the panel of that kind; its output
     // paper and destination lists get a few entries.
@@ -302,14 +254,9 @@ protected:
             << "no sheet appeared";
     }
 
-    static TestPrinter s_printer;
-    static BOOL s_bInstalled;
-    PrinterContext* m_pContext = nullptr;
     HWND m_hAdvanced = nullptr;
     HWND m_hAdvancedHolder = nullptr;
 };
-TestPrinter BasicPageTest::s_printer;
-BOOL BasicPageTest::s_bInstalled;
 
 }  // namespace
 
@@ -456,20 +403,20 @@ TEST_F(BasicPageTest, UserDefinedPaperFeedsFromTheAutomaticSourceToTheStandardTr
         Priv().wCustomWidth = 1005;
         Priv().wCustomLength = 1500;
         Run([&](HWND, HWND hPage) {
-            PostChoice(hPage, IDC_BASIC_PAPER, kPaperUser);
-            HWND hBox = WaitForBox(L"User Defined Size");
+            SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), SheetUserPaperEntry(hPage));
+            HWND hBox = SheetWaitForBox(L"User Defined Size", kWaitMs);
             ASSERT_NE(nullptr, hBox);
             // A unit switch writes the job's fields; Cancel puts them back.
             PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDC_USZ_INCH, BN_CLICKED), 0);
-            Settle(hBox);
+            SheetSettle(hBox);
             EXPECT_EQ(CUSTOM_UNIT_INCH, Priv().wCustomUnit);
-            AnswerBox(hBox, IDCANCEL);
-            Settle(hPage);
+            SheetAnswerBox(hBox, IDCANCEL, kWaitMs);
+            SheetSettle(hPage);
             for (int id : {IDC_BASIC_SOURCE_LABEL, IDC_BASIC_FIRST_PAGE_LABEL, IDC_BASIC_FIRST_PAGE,
                            IDC_BASIC_OTHER_PAGES_LABEL, IDC_BASIC_OTHER_PAGES})
                 EXPECT_FALSE(Enabled(hPage, id)) << id;
             EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_FIRST_PAGE));
-            Settle(hPage);
+            SheetSettle(hPage);
         });
         EXPECT_EQ(DMPAPER_USER, Job().dm.dmPaperSize);
         EXPECT_EQ(DMPAPER_USER, Priv().sDocumentPaper);
@@ -508,7 +455,8 @@ TEST_F(BasicPageTest, UserDefinedNameNamesTheEntryAndTheSummary)
         std::memcpy(Priv().szCustomName, c.pszName, (std::char_traits<char16_t>::length(c.pszName) + 1) * 2);
         std::wstring name(reinterpret_cast<const wchar_t*>(c.pszName));
         Run([&](HWND, HWND hPage) {
-            EXPECT_EQ(name + L" (" + ResString(IDS_PS_USER) + L")", ComboText(hPage, IDC_BASIC_PAPER, kPaperUser));
+            const int iUser = SheetUserPaperEntry(hPage);
+            EXPECT_EQ(name + L" (" + ResString(IDS_PS_USER) + L")", ComboText(hPage, IDC_BASIC_PAPER, iUser));
             std::wstring summary = ItemText(hPage, IDC_BASIC_PAPER_TEXT);
             if (!c.summary.empty()) {
                 EXPECT_EQ(c.summary, summary);
@@ -529,15 +477,15 @@ TEST_F(BasicPageTest, ScaledOnlyPaperGoesThroughTheFitDialog)
     Priv().sOutputPaper = 9;
     Priv().sMultiplePage = 2;
     Run([&](HWND, HWND hPage) {
-        PostChoice(hPage, IDC_BASIC_PAPER, kPaperA3);
-        HWND hBox = WaitForBox(kFitTitle.c_str());
+        SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), kPaperA3);
+        HWND hBox = SheetWaitForBox(kFitTitle.c_str(), kWaitMs);
         ASSERT_NE(nullptr, hBox);
         // A3, Ledger and JIS B4 are no output paper of this model.
         EXPECT_EQ(int(sizeof(kPapers) / sizeof(kPapers[0])) - 3, ComboCount(hBox, IDC_FIT_PAPER));
         EXPECT_EQ(9, ComboData(hBox, IDC_FIT_PAPER, ComboSelection(hBox, IDC_FIT_PAPER)));
         SendDlgItemMessageW(hBox, IDC_FIT_PAPER, CB_SETCURSEL, 0, 0);  // Letter
-        AnswerBox(hBox, IDOK);
-        Settle(hPage);
+        SheetAnswerBox(hBox, IDOK, kWaitMs);
+        SheetSettle(hPage);
         EXPECT_EQ(ResString(IDS_FIT_TO), ItemText(hPage, IDC_BASIC_SCALING_TEXT));
         EXPECT_EQ(ResString(IDS_PAPER_LETTER), ItemText(hPage, IDC_BASIC_OUTPUT_TEXT));
         EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
@@ -557,12 +505,12 @@ TEST_F(BasicPageTest, ScaledOnlyPaperGoesThroughTheFitDialog)
     Job().dm.dmPaperSize = 9;
     Priv().bModelCode = 2;
     Run([&](HWND, HWND hPage) {
-        PostChoice(hPage, IDC_BASIC_PAPER, kPaperA3 + 1);  // Ledger
-        HWND hBox = WaitForBox(kFitTitle.c_str());
+        SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), kPaperA3 + 1);  // Ledger
+        HWND hBox = SheetWaitForBox(kFitTitle.c_str(), kWaitMs);
         ASSERT_NE(nullptr, hBox);
         EXPECT_EQ(int(sizeof(kPapers) / sizeof(kPapers[0])), ComboCount(hBox, IDC_FIT_PAPER));
-        AnswerBox(hBox, IDCANCEL);
-        Settle(hPage);
+        SheetAnswerBox(hBox, IDCANCEL, kWaitMs);
+        SheetSettle(hPage);
         EXPECT_EQ(9, ComboData(hPage, IDC_BASIC_PAPER, ComboSelection(hPage, IDC_BASIC_PAPER)));
     });
     EXPECT_EQ(9, Job().dm.dmPaperSize);
@@ -633,21 +581,21 @@ TEST_F(BasicPageTest, MultiplePageWithScalingAsksFirst)
     Priv().wScalePercent = 150;
     Job().dm.dmScale = 150;
     Run([&](HWND, HWND hPage) {
-        PostChoice(hPage, IDC_BASIC_MULTIPAGE, 1);
-        HWND hBox = WaitForBox(kTitle.c_str());
+        SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_MULTIPAGE), 1);
+        HWND hBox = SheetWaitForBox(kTitle.c_str(), kWaitMs);
         ASSERT_NE(nullptr, hBox);
-        EXPECT_EQ(ResString(IDS_MULTIPAGE_SETTING_TEXT), BoxText(hBox));
-        AnswerBox(hBox, IDCANCEL);
-        Settle(hPage);
+        EXPECT_EQ(ResString(IDS_MULTIPAGE_SETTING_TEXT), SheetBoxText(hBox));
+        SheetAnswerBox(hBox, IDCANCEL, kWaitMs);
+        SheetSettle(hPage);
         EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MULTIPAGE));
         EXPECT_EQ(1, Priv().sMultiplePage);
         EXPECT_EQ(SCALING_FREE, Priv().bScalingMode);
 
-        PostChoice(hPage, IDC_BASIC_MULTIPAGE, 1);
-        hBox = WaitForBox(kTitle.c_str());
+        SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_MULTIPAGE), 1);
+        hBox = SheetWaitForBox(kTitle.c_str(), kWaitMs);
         ASSERT_NE(nullptr, hBox);
-        AnswerBox(hBox, IDOK);
-        Settle(hPage);
+        SheetAnswerBox(hBox, IDOK, kWaitMs);
+        SheetSettle(hPage);
         EXPECT_EQ(L"", ItemText(hPage, IDC_BASIC_SCALING_TEXT));
     });
     EXPECT_EQ(2, Priv().sMultiplePage);
@@ -665,11 +613,11 @@ TEST_F(BasicPageTest, MultiplePageWithScalingAsksFirst)
     Priv().bScalingMode = SCALING_FIT;
     Priv().sOutputPaper = 9;
     Run([&](HWND, HWND hPage) {
-        PostChoice(hPage, IDC_BASIC_MULTIPAGE, 4);
-        HWND hBox = WaitForBox(kTitle.c_str());
+        SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_MULTIPAGE), 4);
+        HWND hBox = SheetWaitForBox(kTitle.c_str(), kWaitMs);
         ASSERT_NE(nullptr, hBox);
-        AnswerBox(hBox, IDOK);
-        Settle(hPage);
+        SheetAnswerBox(hBox, IDOK, kWaitMs);
+        SheetSettle(hPage);
         EXPECT_EQ(9, ComboData(hPage, IDC_BASIC_PAPER, ComboSelection(hPage, IDC_BASIC_PAPER)));
     });
     EXPECT_EQ(9, Job().dm.dmPaperSize);
@@ -691,11 +639,11 @@ TEST_F(BasicPageTest, CopiesAreTypedOrSteppedFromOneTo999)
         EXPECT_TRUE(Enabled(hPage, IDC_BASIC_COLLATE));
 
         PostTyping(hEdit, L"0");
-        HWND hBox = WaitForBox(L"Copies");
+        HWND hBox = SheetWaitForBox(L"Copies", kWaitMs);
         ASSERT_NE(nullptr, hBox);
-        EXPECT_EQ(ResString(IDS_VALUE_OUT_OF_RANGE), BoxText(hBox));
-        AnswerBox(hBox, IDOK);
-        Settle(hPage);
+        EXPECT_EQ(ResString(IDS_VALUE_OUT_OF_RANGE), SheetBoxText(hBox));
+        SheetAnswerBox(hBox, IDOK, kWaitMs);
+        SheetSettle(hPage);
         EXPECT_EQ(L"12", ItemText(hPage, IDC_BASIC_COPIES));
         EXPECT_EQ(12, Job().dm.dmCopies);
 
@@ -923,11 +871,11 @@ TEST_F(BasicPageTest, PicturesAreShortcutsToSourceAndLayout)
         DWORD_PTR dw = 0;
         SendMessageTimeoutW(hPage, WM_MOUSEMOVE, 0, PagePoint(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70), SMTO_NORMAL,
                             kWaitMs, &dw);
-        Settle(hPage);
+        SheetSettle(hPage);
         EXPECT_EQ(hPage, CaptureOf(hPage));
         SendMessageTimeoutW(hPage, WM_MOUSEMOVE, 0, PagePoint(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 90), SMTO_NORMAL,
                             kWaitMs, &dw);
-        Settle(hPage);
+        SheetSettle(hPage);
         EXPECT_EQ(nullptr, CaptureOf(hPage));  // the lower tray is not installed
 
         ClickPicture(hPage, IDC_BASIC_PRINTER_PICTURE, 35, 70);
