@@ -25,9 +25,13 @@ set(DRV_LAYER_RULES
   # The state headers the context embeds.
   "^(sheets/sheet_state|pages/page_state|dialogs/dialog_state)\\.h$" "-"
   "^(entry|sheets|pages|dialogs|controls|tools)/|^core/printer_context\\.h$" "-"
-  # Controls: never the module entry, the context or anything above.
-  "^controls/" "-"
+  # Controls: never the module entry, the context or anything above; but
+  # the owner-draw handler, which reads the context's settings.
+  "^controls/" "^controls/owner_draw\\.(h|cpp)$"
   "^(entry|sheets|pages|dialogs|tools)/|^core/(module|printer_context)\\.h$" "-"
+  # The owner-draw handler: below the pages and dialogs it draws for.
+  "^controls/owner_draw\\.(h|cpp)$" "-"
+  "^(entry|sheets|pages|dialogs|tools)/" "^pages/page_state\\.h$"
   # Companion tools.
   "^tools/" "-"
   "^(entry|sheets|pages|dialogs|controls)/|^core/printer_context\\.h$" "-"

@@ -101,4 +101,16 @@ const char16_t* SubclassClassName(int iClass);
 // (RecordClassProcedures). Returns the number of windows subclassed.
 int SubclassChildControls(HWND hDlg);
 
+// One window given a procedure of its own (a page's edit or button) keeps
+// the procedure it had in a property of that window, so that every window,
+// of every sheet open in the process, passes its messages on to its own.
+// SubclassWindowKeeping: FALSE when the window already has one kept (nothing
+// changes) or the property cannot be set. CallKeptWindowProc: the kept
+// procedure, or DefWindowProcW when there is none. RestoreKeptWindowProc puts
+// the kept procedure back and forgets it (call it at WM_NCDESTROY at the
+// latest).
+BOOL SubclassWindowKeeping(HWND hWnd, WNDPROC pfnNew);
+LRESULT CallKeptWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+void RestoreKeptWindowProc(HWND hWnd);
+
 #endif  // _WIN32

@@ -105,3 +105,33 @@ int SubclassChildControls(HWND hDlg)
     EnumChildWindows(hDlg, SubclassOneChild, (LPARAM)&cSubclassed);
     return cSubclassed;
 }
+
+namespace {
+const wchar_t kKeptProcProperty[] = L"DrvKeptWindowProc";
+}  // namespace
+
+BOOL SubclassWindowKeeping(HWND hWnd, WNDPROC pfnNew)
+{
+    if (!hWnd || !pfnNew || GetPropW(hWnd, kKeptProcProperty))
+        return FALSE;
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
+    if (!pfnOld || !SetPropW(hWnd, kKeptProcProperty, reinterpret_cast<HANDLE>(pfnOld)))
+        return FALSE;
+    SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnNew));
+    return TRUE;
+}
+
+LRESULT CallKeptWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(GetPropW(hWnd, kKeptProcProperty));
+    if (!pfnOld)
+        return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    return CallWindowProcW(pfnOld, hWnd, uMsg, wParam, lParam);
+}
+
+void RestoreKeptWindowProc(HWND hWnd)
+{
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(RemovePropW(hWnd, kKeptProcProperty));
+    if (pfnOld)
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+}

@@ -10,6 +10,7 @@
 #include "settings/stored_default.h"
 
 #include <cstring>
+#include <prsht.h>
 
 namespace {
 
@@ -81,6 +82,33 @@ PrinterDescription* AcquireDriverDescription(const DRIVER_INFO_2W* pDriver, BOOL
 BOOL IsValidContext(const PrinterContext* pContext)
 {
     return pContext && pContext->pSelf == pContext && pContext->pSelfEnd == pContext;
+}
+
+PrinterContext* AdoptPageContext(HWND hDlg, LPARAM lParamInit)
+{
+    const PROPSHEETPAGEW* pPage = reinterpret_cast<const PROPSHEETPAGEW*>(lParamInit);
+    PrinterContext* pContext = pPage ? reinterpret_cast<PrinterContext*>(pPage->lParam) : nullptr;
+    if (!IsValidContext(pContext))
+        return nullptr;
+    SetWindowLongPtrW(hDlg, DWLP_USER, reinterpret_cast<LONG_PTR>(pContext));
+    return pContext;
+}
+
+PrinterContext* AdoptDialogContext(HWND hDlg, LPARAM lParamInit, INT_PTR iRefused)
+{
+    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(lParamInit);
+    if (!IsValidContext(pContext)) {
+        EndDialog(hDlg, iRefused);
+        return nullptr;
+    }
+    SetWindowLongPtrW(hDlg, DWLP_USER, lParamInit);
+    return pContext;
+}
+
+PrinterContext* WindowContext(HWND hWnd)
+{
+    PrinterContext* pContext = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(hWnd, DWLP_USER));
+    return IsValidContext(pContext) ? pContext : nullptr;
 }
 
 size_t DeclaredRecordSize(const void* pRecord)

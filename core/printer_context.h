@@ -52,6 +52,18 @@ struct PrinterContext {
 // point back to it.
 BOOL IsValidContext(const PrinterContext* pContext);
 
+// The context a page or dialog keeps in its window's user data (DWLP_USER).
+// WM_INITDIALOG of a page: the context its PROPSHEETPAGEW carries, kept in
+// the window; null (and nothing kept) when it is not a sound one.
+PrinterContext* AdoptPageContext(HWND hDlg, LPARAM lParamInit);
+// WM_INITDIALOG of a modal dialog given the context as its parameter: the
+// context, kept in the window; null when it is not a sound one, and the
+// dialog is then ended with iRefused.
+PrinterContext* AdoptDialogContext(HWND hDlg, LPARAM lParamInit, INT_PTR iRefused);
+// The context a page or dialog window keeps, or null when it is not a
+// sound one.
+PrinterContext* WindowContext(HWND hWnd);
+
 // Opens a context for the printer; pCallerRecord is the caller's job
 // settings record (null: none), read only as far as its own dmSize and
 // dmDriverExtra declare. Null on failure, with nothing left allocated.

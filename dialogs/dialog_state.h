@@ -64,5 +64,6 @@ struct DialogState {
     MailboxState mailbox;
     MacroDialogState macro;
     DWORD dwQuickSetupMask;  // the quick print setup Setting dialog's item mask (QUICK_ITEM_*)
+    BOOL bWritingStampDarkness; // the date and time dialog itself is rewriting its darkness edit
 };
 #endif  // _WIN32

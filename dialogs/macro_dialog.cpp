@@ -9,7 +9,7 @@
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "entry/macro_list.h"
-#include "pages/pages.h"
+#include "controls/owner_draw.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "tools/companion_tools.h"

@@ -5,7 +5,7 @@
 #include "dialogs/mailbox_settings.h"
 
 #include "dialogs/mailbox_rules.h"
-#include "pages/pages.h"
+#include "core/printer_context.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "tools/companion_tools.h"

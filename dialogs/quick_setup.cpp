@@ -9,7 +9,7 @@
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "controls/preview.h"
-#include "pages/pages.h"
+#include "core/printer_context.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "settings/model_table.h"

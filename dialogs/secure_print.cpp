@@ -2,7 +2,7 @@
 #include "dialogs/secure_print.h"
 
 #include "controls/preview.h"
-#include "pages/pages.h"
+#include "core/printer_context.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 

@@ -9,7 +9,7 @@
 #include "controls/preview.h"
 #include "dialogs/common_dialogs.h"
 #include "dialogs/stamp_rules.h"
-#include "pages/pages.h"
+#include "controls/owner_draw.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 
@@ -28,8 +28,6 @@ const int kFontSizeMax = 12;
 const LONG kDefaultFontHeight = -11;
 const BYTE kDefaultCharSet = 1;  // DEFAULT_CHARSET
 const wchar_t kDefaultFace[] = L"Arial";
-
-BOOL g_bWritingDarkness;
 
 PrivateJobSettings& Priv(PrinterContext* pContext)
 {
@@ -124,11 +122,11 @@ BOOL SelectedCode(HWND hDlg, int idList, DWORD* pdwCode)
 
 // --- the darkness -------------------------------------------------------------
 
-void WriteDarkness(HWND hDlg, int iDarkness)
+void WriteDarkness(HWND hDlg, PrinterContext* pContext, int iDarkness)
 {
-    g_bWritingDarkness = TRUE;
+    pContext->dialogs.bWritingStampDarkness = TRUE;
     SetDlgItemInt(hDlg, IDC_STAMP_DARKNESS, UINT(iDarkness), FALSE);
-    g_bWritingDarkness = FALSE;
+    pContext->dialogs.bWritingStampDarkness = FALSE;
 }
 
 void EnableDarkness(HWND hDlg, const PrinterContext* pContext)
@@ -164,7 +162,7 @@ BOOL ReadDarkness(HWND hDlg, int* piDarkness)
 
 void OnDarknessEdit(HWND hDlg, PrinterContext* pContext, UINT uNotify, HWND hEdit)
 {
-    if (g_bWritingDarkness || (uNotify != EN_CHANGE && uNotify != EN_SETFOCUS))
+    if (pContext->dialogs.bWritingStampDarkness || (uNotify != EN_CHANGE && uNotify != EN_SETFOCUS))
         return;
     if (!SendMessageW(hEdit, EM_GETMODIFY, 0, 0) && GetFocus() == hEdit) {
         SendMessageW(hEdit, EM_SETSEL, 0, -1);
@@ -180,7 +178,7 @@ void OnDarknessEdit(HWND hDlg, PrinterContext* pContext, UINT uNotify, HWND hEdi
     SendDlgItemMessageW(hDlg, IDC_STAMP_DARKNESS_SPIN, SPM_SETPOS, WPARAM(iClamped), 0);
     // The edit shows what is stored.
     if (iClamped != iDarkness) {
-        WriteDarkness(hDlg, iClamped);
+        WriteDarkness(hDlg, pContext, iClamped);
         SendMessageW(hEdit, EM_SETSEL, 0, -1);
     }
     RedrawSample(hDlg);
@@ -200,7 +198,7 @@ void OnSpin(HWND hDlg, PrinterContext* pContext, WPARAM wParam, HWND hSpin)
     if (iDarkness > STAMP_DARKNESS_MAX)
         iDarkness = STAMP_DARKNESS_MAX;
     Priv(pContext).lStampBackColor = StampBackColorOfDarkness(iDarkness);
-    WriteDarkness(hDlg, iDarkness);
+    WriteDarkness(hDlg, pContext, iDarkness);
     HWND hEdit = GetDlgItem(hDlg, IDC_STAMP_DARKNESS);
     SetFocus(hEdit);
     SendMessageW(hEdit, EM_SETSEL, 0, -1);
@@ -230,7 +228,7 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
 
 void OnInit(HWND hDlg, PrinterContext* pContext)
 {
-    g_bWritingDarkness = FALSE;
+    pContext->dialogs.bWritingStampDarkness = FALSE;
     CentreOverSheet(hDlg);
     SendDlgItemMessageW(hDlg, IDC_STAMP_DARKNESS, EM_LIMITTEXT, kDarknessDigits, 0);
     FillControls(hDlg, pContext);

@@ -10,7 +10,7 @@
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "dialogs/custom_paper_list.h"
-#include "pages/pages.h"
+#include "core/printer_context.h"
 #include "settings/print_options.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"

@@ -11,7 +11,7 @@
 #include "dialogs/common_dialogs.h"
 #include "dialogs/watermark_rules.h"
 #include "dialogs/watermark_store.h"
-#include "pages/pages.h"
+#include "controls/owner_draw.h"
 #include "ppd/lookups.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"

@@ -7,6 +7,7 @@
 // button.
 #include "pages/pages.h"
 
+#include "controls/controls.h"
 #include "pages/advanced_link.h"
 #include "pages/advanced_panels.h"
 #include "pages/basic_page.h"
@@ -99,9 +100,6 @@ const BYTE kMacroSave = 0x02;
 // Module-wide (one Advanced page per process): the window procedures the
 // icon buttons and the caption window had before the page subclassed them,
 // and the button (1-6) the caption is for.
-WNDPROC g_apfnPanelButtonProcs[IDC_ADV_PANEL_BUTTON_LAST - IDC_ADV_PANEL_BUTTON_FIRST + 1];
-WNDPROC g_pfnCaptionProc;
-int g_iCaptionButton;
 
 const AdvancedPanelFns* PanelOfKind(int iKind)
 {
@@ -262,14 +260,15 @@ void SwitchPanel(HWND hPage, PrinterContext* pContext, int iButton)
 LRESULT CALLBACK PanelButtonProc(HWND hButton, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     int i = GetDlgCtrlID(hButton) - IDC_ADV_PANEL_BUTTON_FIRST;
-    if (i < 0 || i > IDC_ADV_PANEL_BUTTON_LAST - IDC_ADV_PANEL_BUTTON_FIRST || !g_apfnPanelButtonProcs[i])
-        return DefWindowProcW(hButton, uMsg, wParam, lParam);
-    if (uMsg == WM_MOUSEMOVE) {
+    if (uMsg == WM_MOUSEMOVE && i >= 0 && i <= IDC_ADV_PANEL_BUTTON_LAST - IDC_ADV_PANEL_BUTTON_FIRST) {
         // Resting on a button (re)starts the wait for its caption.
-        g_iCaptionButton = i + 1;
-        SetTimer(GetParent(hButton), kCaptionTimer, kCaptionDelayMs, nullptr);
+        HWND hPage = GetParent(hButton);
+        if (PrinterContext* pContext = WindowContext(hPage)) {
+            pContext->pages.advanced.wCaptionButton = WORD(i + 1);
+            SetTimer(hPage, kCaptionTimer, kCaptionDelayMs, nullptr);
+        }
     }
-    return CallWindowProcW(g_apfnPanelButtonProcs[i], hButton, uMsg, wParam, lParam);
+    return CallKeptWindowProc(hButton, uMsg, wParam, lParam);
 }
 
 // The caption window paints itself like a tooltip: its text (with the
@@ -302,15 +301,14 @@ LRESULT CALLBACK CaptionWindowProc(HWND hCaption, UINT uMsg, WPARAM wParam, LPAR
         EndPaint(hCaption, &ps);
         return 0;
     }
-    WNDPROC pfn = g_pfnCaptionProc;
-    return pfn ? CallWindowProcW(pfn, hCaption, uMsg, wParam, lParam) : DefWindowProcW(hCaption, uMsg, wParam, lParam);
+    return CallKeptWindowProc(hCaption, uMsg, wParam, lParam);
 }
 
 void ShowCaptionWindow(HWND hPage, PrinterContext* pContext)
 {
     KillTimer(hPage, kCaptionTimer);
     const AdvancedPageState* pPage = &pContext->pages.advanced;
-    int iButton = g_iCaptionButton;
+    int iButton = pPage->wCaptionButton;
     HWND hCaption = GetDlgItem(hPage, IDC_ADV_CAPTION_WINDOW);
     if (!hCaption || iButton < 1 || iButton > pPage->wPanelCount)
         return;
@@ -338,32 +336,18 @@ void ShowCaptionWindow(HWND hPage, PrinterContext* pContext)
 
 void SubclassControls(HWND hPage)
 {
-    for (int i = 0; i <= IDC_ADV_PANEL_BUTTON_LAST - IDC_ADV_PANEL_BUTTON_FIRST; ++i) {
-        HWND hButton = GetDlgItem(hPage, IDC_ADV_PANEL_BUTTON_FIRST + i);
-        if (!hButton || g_apfnPanelButtonProcs[i])
-            continue;
-        g_apfnPanelButtonProcs[i] = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hButton, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PanelButtonProc)));
-    }
-    HWND hCaption = GetDlgItem(hPage, IDC_ADV_CAPTION_WINDOW);
-    if (hCaption && !g_pfnCaptionProc)
-        g_pfnCaptionProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hCaption, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CaptionWindowProc)));
+    for (int id = IDC_ADV_PANEL_BUTTON_FIRST; id <= IDC_ADV_PANEL_BUTTON_LAST; ++id)
+        SubclassWindowKeeping(GetDlgItem(hPage, id), PanelButtonProc);
+    SubclassWindowKeeping(GetDlgItem(hPage, IDC_ADV_CAPTION_WINDOW), CaptionWindowProc);
 }
 
-void RestoreSubclassedControls(HWND hPage)
+void RestoreSubclassedControls(HWND hPage, PrinterContext* pContext)
 {
-    for (int i = 0; i <= IDC_ADV_PANEL_BUTTON_LAST - IDC_ADV_PANEL_BUTTON_FIRST; ++i) {
-        HWND hButton = GetDlgItem(hPage, IDC_ADV_PANEL_BUTTON_FIRST + i);
-        if (hButton && g_apfnPanelButtonProcs[i])
-            SetWindowLongPtrW(hButton, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_apfnPanelButtonProcs[i]));
-        g_apfnPanelButtonProcs[i] = nullptr;
-    }
-    HWND hCaption = GetDlgItem(hPage, IDC_ADV_CAPTION_WINDOW);
-    if (hCaption && g_pfnCaptionProc)
-        SetWindowLongPtrW(hCaption, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnCaptionProc));
-    g_pfnCaptionProc = nullptr;
-    g_iCaptionButton = 0;
+    for (int id = IDC_ADV_PANEL_BUTTON_FIRST; id <= IDC_ADV_PANEL_BUTTON_LAST; ++id)
+        RestoreKeptWindowProc(GetDlgItem(hPage, id));
+    RestoreKeptWindowProc(GetDlgItem(hPage, IDC_ADV_CAPTION_WINDOW));
+    if (pContext)
+        pContext->pages.advanced.wCaptionButton = 0;
 }
 
 // The icon buttons are square, show the panel's name followed by their
@@ -607,7 +591,7 @@ void OnDestroy(HWND hPage, PrinterContext* pContext)
     HideCaptionWindow(hPage);
     for (const AdvancedPanelFns* pPanel : kPanels)
         pPanel->pfnDestroy(hPage, pContext);
-    RestoreSubclassedControls(hPage);
+    RestoreSubclassedControls(hPage, pContext);
     CloseHelp(hPage, pContext);
     AdvancedPageState* pPage = &pContext->pages.advanced;
     if (pPage->hFaceBrush)

@@ -73,6 +73,7 @@ struct AdvancedPageState {
     WORD awPanelKinds[PANEL_TABLE_SIZE];  // the panel kind of each icon button
     WORD wPanelCount;    // icon buttons shown
     WORD wCurrentPanel;  // position of the button whose panel is shown
+    WORD wCaptionButton; // 1-based position of the button the pointer rests on; 0: none
     WORD awDeviceFunctions[DEVICE_FUNCTION_SLOTS];  // function codes of the Device Options list
     WORD wDeviceFunctionCount;     // regular codes in awDeviceFunctions
     WORD wSelectedFunction;        // index of the function whose group is shown

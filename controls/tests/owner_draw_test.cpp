@@ -17,7 +17,7 @@
 
 #include "controls/preview.h"
 #include "core/module.h"
-#include "pages/pages.h"
+#include "controls/owner_draw.h"
 #include "ppd/lookups.h"
 #include "res/bitmap_ids.h"
 #include "res/dialog_ids.h"

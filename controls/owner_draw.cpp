@@ -2,7 +2,7 @@
 // picks what a control shows from the context's settings and hands it to the
 // renderers of controls/preview. It changes nothing in the settings; the one
 // thing it moves is the inner box of the two paper previews.
-#include "pages/pages.h"
+#include "controls/owner_draw.h"
 
 #include "controls/preview.h"
 #include "core/module.h"
