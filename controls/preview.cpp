@@ -929,6 +929,32 @@ void DrawBorderLineItem(const DRAWITEMSTRUCT* pDis, HMODULE hResModule)
 // ---------------------------------------------------------------------------
 // Placement of feature dialogs.
 
+void WorkAreaNear(HWND hWnd, RECT* prcWork)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    HMONITOR hMonitor = MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST);
+    if (hMonitor && GetMonitorInfoW(hMonitor, &info)) {
+        *prcWork = info.rcWork;
+        return;
+    }
+    SetRect(prcWork, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+void KeepOnMonitor(HWND hNear, int cx, int cy, POINT* pPt)
+{
+    RECT rcWork;
+    WorkAreaNear(hNear, &rcWork);
+    if (pPt->x + cx > rcWork.right)
+        pPt->x = rcWork.right - cx;
+    if (pPt->y + cy > rcWork.bottom)
+        pPt->y = rcWork.bottom - cy;
+    if (pPt->x < rcWork.left)
+        pPt->x = rcWork.left;
+    if (pPt->y < rcWork.top)
+        pPt->y = rcWork.top;
+}
+
 void CentreOverSheet(HWND hWnd)
 {
     // The sheet is the widest window up the parent chain; a chain deeper than
@@ -953,21 +979,15 @@ void CentreOverSheet(HWND hWnd)
     RECT rcWindow;
     if (!GetWindowRect(hWnd, &rcWindow))
         return;
-    const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
-    RECT rcClient = {0, 0, cxScreen, cyScreen};
-    if (hWidest && GetClientRect(hWidest, &rcClient))
+    RECT rcClient;
+    if (!hWidest || !GetClientRect(hWidest, &rcClient))
+        WorkAreaNear(hWnd, &rcClient);
+    else
         MapWindowPoints(hWidest, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
     const int cx = rcWindow.right - rcWindow.left, cy = rcWindow.bottom - rcWindow.top;
     POINT pt = {rcClient.left + (rcClient.right - rcClient.left - cx) / 2,
                 rcClient.top + (rcClient.bottom - rcClient.top - cy) * 2 / 5};
-    if (pt.x + cx > cxScreen)
-        pt.x = cxScreen - cx;
-    if (pt.y + cy > cyScreen)
-        pt.y = cyScreen - cy;
-    if (pt.x < 0)
-        pt.x = 0;
-    if (pt.y < 0)
-        pt.y = 0;
+    KeepOnMonitor(hWidest ? hWidest : hWnd, cx, cy, &pt);
     if (GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)
         MapWindowPoints(nullptr, GetParent(hWnd), &pt, 1);
     SetWindowPos(hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

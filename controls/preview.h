@@ -179,7 +179,13 @@ void DrawBorderLineItem(const DRAWITEMSTRUCT* pDis, HMODULE hResModule);
 void BorderSampleDashes(int iItem, int cxRegion, int* pcDashes, int* pcxDash);
 
 // Centres a feature dialog horizontally over the widest of its ancestors
-// (the sheet), its top at 2/5 of the free height, kept on the screen.
+// (the sheet), its top at 2/5 of the free height, kept on the sheet's
+// monitor (a sheet may be on any monitor, not only the primary one).
 void CentreOverSheet(HWND hWnd);
+// The work area of the monitor nearest to the window.
+void WorkAreaNear(HWND hWnd, RECT* prcWork);
+// Moves the top-left corner of a window of cx by cy pixels so that the
+// window lies inside the work area of the monitor nearest to hNear.
+void KeepOnMonitor(HWND hNear, int cx, int cy, POINT* pPt);
 
 #endif  // _WIN32

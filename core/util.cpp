@@ -196,3 +196,58 @@ int FormatPsText(char* pDst, const char* pszFormat, ...)
     va_end(args);
     return n;
 }
+
+void FormatResourceText(const char16_t* pszFormat, const int* pNumbers, int cNumbers, const char16_t* const* ppszTexts,
+                        int cTexts, char16_t* pszOut, size_t cchOut)
+{
+    if (!pszOut || cchOut == 0)
+        return;
+    size_t iOut = 0;
+    auto put = [&](char16_t ch) {
+        if (iOut + 1 < cchOut)
+            pszOut[iOut++] = ch;
+    };
+    int iNumber = 0, iText = 0;
+    for (const char16_t* p = pszFormat ? pszFormat : u""; *p; ++p) {
+        if (p[0] != u'%') {
+            put(*p);
+            continue;
+        }
+        if (p[1] == u'%') {
+            put(u'%');
+            ++p;
+            continue;
+        }
+        if (p[1] == u's' && iText < cTexts) {
+            for (const char16_t* t = ppszTexts[iText] ? ppszTexts[iText] : u""; *t; ++t)
+                put(*t);
+            ++iText;
+            ++p;
+            continue;
+        }
+        const char16_t* q = p + 1;
+        int iWidth = 0;
+        while (*q >= u'0' && *q <= u'9' && iWidth < 100)
+            iWidth = iWidth * 10 + (*q++ - u'0');
+        if (*q != u'd' || iNumber >= cNumbers) {
+            put(*p);
+            continue;
+        }
+        const int iValue = pNumbers[iNumber++];
+        char16_t szDigits[16];
+        int cDigits = 0;
+        uint32_t uValue = iValue < 0 ? 0u - uint32_t(iValue) : uint32_t(iValue);
+        do {
+            szDigits[cDigits++] = char16_t(u'0' + uValue % 10);
+            uValue /= 10;
+        } while (uValue && cDigits < 15);
+        for (int i = cDigits + (iValue < 0 ? 1 : 0); i < iWidth; ++i)
+            put(u' ');
+        if (iValue < 0)
+            put(u'-');
+        while (cDigits > 0)
+            put(szDigits[--cDigits]);
+        p = q;
+    }
+    pszOut[iOut] = 0;
+}

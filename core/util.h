@@ -45,3 +45,11 @@ const char16_t* FileNameOf(const char16_t* pszPath);
 // terminator.
 int FormatPsText(char* pDst, const char* pszFormat, ...);
 int FormatPsTextV(char* pDst, const char* pszFormat, va_list args);
+
+// Fills a format taken from a resource library, which others may make, so
+// that nothing but the values given is ever read: "%d" or "%<width>d" takes
+// the next number, "%s" the next text, "%%" is one "%"; any other "%" (and a
+// "%d" or "%s" beyond the values given) stays as it is. The result is cut to
+// cchOut characters with its terminator.
+void FormatResourceText(const char16_t* pszFormat, const int* pNumbers, int cNumbers, const char16_t* const* ppszTexts,
+                        int cTexts, char16_t* pszOut, size_t cchOut);

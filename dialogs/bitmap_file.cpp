@@ -194,7 +194,11 @@ BOOL ReadLayout(const BYTE* pFile, size_t cbFile, BmpLayout* pLayout)
     uint64_t cColors = f.dwClrUsed;
     if (cColors == 0)
         cColors = f.wBitCount == 24 ? 0 : (uint64_t(1) << f.wBitCount);
-    if (cColors > BMP_MAX_COLORS)
+    // A depth of 8 bits or less indexes at most 2^depth entries; a longer
+    // table would be read as pixels by whoever sizes it from the depth (the
+    // platform's drawing among them). 24-bit pixels index nothing: a table
+    // there is only a hint and is kept.
+    if (cColors > BMP_MAX_COLORS || (f.wBitCount <= 8 && cColors > (uint64_t(1) << f.wBitCount)))
         return FALSE;
     const uint64_t cbHead = BMP_INFO_HEADER_BYTES + 4 * cColors;
     if (cbBody < cbHead)

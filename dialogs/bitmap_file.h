@@ -93,6 +93,7 @@ enum BitmapLoadResult {
 BitmapLoadResult ReadBitmapFile(const char* pszPath, HGLOBAL* phDib, DWORD* pcColors);
 
 // ReadBitmapFile, and on failure the message box "Cannot load Bitmap file"
-// owned by the context's owner window. TRUE when a bitmap was read.
-BOOL LoadBitmapFile(const char* pszPath, HGLOBAL* phDib, DWORD* pcColors, PrinterContext* pContext);
+// owned by hOwner (the window that asked, so that the box comes above it),
+// or by the context's owner window without one. TRUE when a bitmap was read.
+BOOL LoadBitmapFile(HWND hOwner, const char* pszPath, HGLOBAL* phDib, DWORD* pcColors, PrinterContext* pContext);
 #endif

@@ -58,7 +58,7 @@ BOOL ReadOpenedFile(HANDLE hFile, HGLOBAL* phDib, DWORD* pcColors)
     return bOk;
 }
 
-void ShowLoadFailure(const PrinterContext* pContext)
+void ShowLoadFailure(HWND hOwner, const PrinterContext* pContext)
 {
     wchar_t szCaption[128] = L"";
     wchar_t szText[512] = L"";
@@ -67,7 +67,9 @@ void ShowLoadFailure(const PrinterContext* pContext)
         LoadStringW(hRes, IDS_WM_BITMAP_TITLE, szCaption, 128);
         LoadStringW(hRes, IDS_WM_BITMAP_TEXT, szText, 512);
     }
-    MessageBoxW(pContext ? pContext->hWndOwner : nullptr, szText, szCaption, MB_ICONERROR);
+    if (!hOwner && pContext)
+        hOwner = pContext->hWndOwner;
+    MessageBoxW(hOwner, szText, szCaption, MB_ICONERROR);
 }
 
 }  // namespace
@@ -89,10 +91,10 @@ BitmapLoadResult ReadBitmapFile(const char* pszPath, HGLOBAL* phDib, DWORD* pcCo
     return bRead ? BITMAP_LOADED : BITMAP_NOT_READ;
 }
 
-BOOL LoadBitmapFile(const char* pszPath, HGLOBAL* phDib, DWORD* pcColors, PrinterContext* pContext)
+BOOL LoadBitmapFile(HWND hOwner, const char* pszPath, HGLOBAL* phDib, DWORD* pcColors, PrinterContext* pContext)
 {
     if (ReadBitmapFile(pszPath, phDib, pcColors) == BITMAP_LOADED)
         return TRUE;
-    ShowLoadFailure(pContext);
+    ShowLoadFailure(hOwner, pContext);
     return FALSE;
 }

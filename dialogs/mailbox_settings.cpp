@@ -4,6 +4,7 @@
 // and range-checked before it reaches the job settings.
 #include "dialogs/mailbox_settings.h"
 
+#include "core/util.h"
 #include "dialogs/mailbox_rules.h"
 #include "core/printer_context.h"
 #include "res/dialog_ids.h"
@@ -363,7 +364,9 @@ void WriteMailboxSetting(PrinterContext* pContext, int iEntry, const wchar_t* ps
 void RemoveMailboxSetting(PrinterContext* pContext, const wchar_t* pszEntry, const wchar_t* const* apszKept,
                           int cKept)
 {
-    BOOL bAdminFiles = (pContext->dialogs.mailbox.bAdminFlags & MAILBOX_ADMIN_SAVE) != 0;
+    // The entry's own mark names its file, as for reading and writing it: the
+    // check box of the last "Save As" says nothing about this entry.
+    BOOL bAdminFiles = EndsWithMark(pszEntry);
     wchar_t szFile[MAX_PATH];
     if (!(bAdminFiles ? AdminMailboxIniPath(szFile, MAX_PATH) : UserMailboxIniPath(szFile, MAX_PATH)))
         return;
@@ -399,12 +402,11 @@ BOOL ValidateMailboxName(HWND hOwner, const PrinterContext* pContext, wchar_t* p
         lstrcpyW(pszName, reinterpret_cast<const wchar_t*>(szTrimmed));
         return TRUE;
     }
-    wchar_t szRule[256] = L"", szCharacters[128] = L"", szPeriods[128] = L"", szFormat[256];
+    wchar_t szRule[256] = L"", szCharacters[128] = L"", szPeriods[128] = L"", szFormat[256] = L"";
     LoadStringW(pContext->hResModule, IDS_USER_NAME_RULE, szFormat, 256);
     LoadStringW(pContext->hResModule, IDS_USER_NAME_CHARACTERS, szCharacters, 128);
     LoadStringW(pContext->hResModule, IDS_USER_NAME_PERIODS, szPeriods, 128);
-    _snwprintf(szRule, 256, szFormat, cchLimit);
-    szRule[255] = 0;
+    FormatResourceText(U16(szFormat), &cchLimit, 1, nullptr, 0, U16(szRule), 256);
     wchar_t szText[520];
     _snwprintf(szText, 520, L"%s%s%s", szRule, szCharacters, szPeriods);
     szText[519] = 0;
@@ -424,8 +426,7 @@ void TrayText(const PrinterContext* pContext, int iTray, wchar_t* pszText, int c
 {
     wchar_t szFormat[64] = L"KZ Tray%2d";
     LoadStringW(pContext->hResModule, IDS_DEST_KZ_TRAY, szFormat, 64);
-    _snwprintf(pszText, cch, szFormat, iTray);
-    pszText[cch - 1] = 0;
+    FormatResourceText(U16(szFormat), &iTray, 1, nullptr, 0, U16(pszText), size_t(cch));
 }
 
 // Tab stop 12 dialog units, or as wide as the widest name; the list

@@ -1,7 +1,9 @@
 // The watermark dialog (template 107). It edits the context's watermark
-// record in place and keeps a copy of the record and of the work state's
-// scalars from its opening, which Cancel puts back. One modal dialog is open
-// at a time, so its saved copies and drag state are module-wide.
+// record in place and keeps a copy of the record, of the work state's
+// scalars and of the printer's current definition from its opening, which
+// Cancel puts back. Sheets of several printers may each have one open on
+// their own threads, so the saved copies and the drag state are the
+// dialog's own, kept with its window.
 #include "dialogs/watermark_dialog.h"
 
 #include "controls/controls.h"
@@ -62,14 +64,18 @@ const NumberControl kNumberControls[] = {
     {IDC_WMD_ANGLE, IDC_WMD_ANGLE_SPIN, FIELD_ANGLE, 0, WM_DEGREES},
 };
 
-// What the open dialog keeps: the record and scalars Cancel restores, the
-// drag in progress, and whether it is writing its own controls.
+// What the open dialog keeps: the record, scalars and printer's "Current"
+// Cancel restores, the drag in progress, and whether it is writing its own
+// controls. On the context's heap, named by the window's user data from
+// WM_INITDIALOG to WM_NCDESTROY.
 struct WatermarkDialogState {
     WatermarkRecord savedRecord;
     WORD wSavedIndex;
     BOOL bSavedBitmap;
     BOOL bSavedAutoCenter;
     RECT rcSaved;
+    BOOL bSavedCurrent;  // the printer's section named a current definition
+    wchar_t szSavedCurrent[kNumberChars];
     BOOL bFilling;      // the dialog sets its own edits: their change notices are not the user's
     BOOL bHelpOpened;
     POINT ptPress;      // dialog client pixels
@@ -77,7 +83,11 @@ struct WatermarkDialogState {
     LONG lStartY;
     HCURSOR hPrevCursor;
 };
-WatermarkDialogState g_state;
+
+WatermarkDialogState* StateOf(HWND hDlg)
+{
+    return reinterpret_cast<WatermarkDialogState*>(GetWindowLongPtrW(hDlg, GWLP_USERDATA));
+}
 
 WatermarkRecord& Record(PrinterContext* pContext)
 {
@@ -100,10 +110,11 @@ void SetSpin(HWND hDlg, int idSpin, LONG lPosition)
 // Edits the dialog writes itself; their change notices are ignored.
 void SetOwnText(HWND hDlg, int id, const wchar_t* pszText)
 {
-    const BOOL bWas = g_state.bFilling;
-    g_state.bFilling = TRUE;
+    WatermarkDialogState* pState = StateOf(hDlg);
+    const BOOL bWas = pState->bFilling;
+    pState->bFilling = TRUE;
     SetDlgItemTextW(hDlg, id, pszText);
-    g_state.bFilling = bWas;
+    pState->bFilling = bWas;
 }
 
 void SetOwnNumber(HWND hDlg, int id, LONG lValue, const wchar_t* pszFormat = L"%ld")
@@ -242,7 +253,8 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
 {
     WatermarkRecord& record = Record(pContext);
     WatermarkWorkState& work = pContext->dialogs.watermark;
-    g_state.bFilling = TRUE;
+    WatermarkDialogState* pState = StateOf(hDlg);
+    pState->bFilling = TRUE;
     FillFonts(hDlg);
     FillTitles(hDlg, pContext);
     CheckRadioButton(hDlg, IDC_WMD_TEXT_STYLE, IDC_WMD_BITMAP_STYLE,
@@ -283,7 +295,7 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
     SetDlgItemTextW(hDlg, IDC_WMD_FILE, szPath);
     ShowWindow(GetDlgItem(hDlg, IDC_WMD_PREVIEW), SW_SHOW);
     ApplyEnableStates(hDlg, pContext);
-    g_state.bFilling = FALSE;
+    pState->bFilling = FALSE;
 }
 
 // Label 283 names the job's paper; the paper control becomes a square
@@ -316,6 +328,19 @@ void PlacePreview(HWND hDlg, const PrinterContext* pContext)
         MoveWindow(hOverlay, xPaper + cxInset / 2, yPaper + cxInset / 2, cOverlay, cOverlay, TRUE);
 }
 
+// The printer's "Current" as the store holds it; FALSE when it names none.
+BOOL ReadPrinterCurrent(const PrinterContext* pContext, wchar_t* pszCurrent, UINT cchCurrent)
+{
+    pszCurrent[0] = 0;
+    wchar_t szIni[MAX_PATH], szSection[WM_PATH_CHARS];
+    if (!WatermarkStorePath(szIni, MAX_PATH))
+        return FALSE;
+    WatermarkPrinterSection(pContext, szSection, WM_PATH_CHARS);
+    GetPrivateProfileStringW(szSection, WM_KEY_CURRENT, L"", pszCurrent, cchCurrent, szIni);
+    pszCurrent[cchCurrent - 1] = 0;
+    return pszCurrent[0] != 0;
+}
+
 void OnInit(HWND hDlg, PrinterContext* pContext)
 {
     WatermarkWorkState& work = pContext->dialogs.watermark;
@@ -324,13 +349,17 @@ void OnInit(HWND hDlg, PrinterContext* pContext)
     work.bWatermarkDragging = FALSE;
     if (work.wWatermarkIndex != WATERMARK_INDEX_NEW)
         SendDlgItemMessageW(hDlg, IDC_WMD_TITLE, CB_SETCURSEL, work.wWatermarkIndex, 0);
-    g_state.savedRecord = Record(pContext);
-    g_state.wSavedIndex = work.wWatermarkIndex;
-    g_state.bSavedBitmap = work.bWatermarkBitmap;
-    g_state.bSavedAutoCenter = work.bWatermarkAutoCenter;
-    g_state.rcSaved = work.rcWatermark;
-    g_state.bHelpOpened = FALSE;
-    g_state.hPrevCursor = nullptr;
+    WatermarkDialogState* pState = StateOf(hDlg);
+    pState->savedRecord = Record(pContext);
+    pState->wSavedIndex = work.wWatermarkIndex;
+    pState->bSavedBitmap = work.bWatermarkBitmap;
+    pState->bSavedAutoCenter = work.bWatermarkAutoCenter;
+    pState->rcSaved = work.rcWatermark;
+    pState->bHelpOpened = FALSE;
+    pState->hPrevCursor = nullptr;
+    // Choosing a title in the dialog makes it the printer's current one at
+    // once; Cancel puts back the one current now, also for a new watermark.
+    pState->bSavedCurrent = ReadPrinterCurrent(pContext, pState->szSavedCurrent, kNumberChars);
 
     SendDlgItemMessageW(hDlg, IDC_WMD_TITLE, CB_LIMITTEXT, WM_PATH_CHARS - 1, 0);
     SendDlgItemMessageW(hDlg, IDC_WMD_TEXT, EM_LIMITTEXT, kTextChars, 0);
@@ -387,7 +416,7 @@ LONG ApplyNumber(HWND hDlg, PrinterContext* pContext, const NumberControl& c, LO
 
 void OnNumberEdit(HWND hDlg, PrinterContext* pContext, const NumberControl& c)
 {
-    if (g_state.bFilling)
+    if (StateOf(hDlg)->bFilling)
         return;
     HWND hEdit = GetDlgItem(hDlg, c.idEdit);
     // Focus arriving in an untouched edit selects its text for overtyping.
@@ -451,7 +480,7 @@ void OnStyle(HWND hDlg, PrinterContext* pContext, BOOL bBitmap)
         char szAnsi[WM_PATH_CHARS];
         ReadWatermarkPathBlock(work.hWatermarkPath, szPath, WM_PATH_CHARS);
         WideToAnsi(szAnsi, U16(szPath), WM_PATH_CHARS);
-        LoadBitmapFile(szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext);
+        LoadBitmapFile(hDlg, szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext);
     }
     work.bWatermarkBitmap = bBitmap;
     ApplyEnableStates(hDlg, pContext);
@@ -509,7 +538,7 @@ void OnBrowse(HWND hDlg, PrinterContext* pContext)
         return;
     char szAnsi[WM_PATH_CHARS];
     WideToAnsi(szAnsi, U16(szPath), WM_PATH_CHARS);
-    if (LoadBitmapFile(szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext))
+    if (LoadBitmapFile(hDlg, szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext))
         SetDlgItemTextW(hDlg, IDC_WMD_FILE, szPath);
     RedrawPreview(hDlg);
 }
@@ -550,12 +579,13 @@ void OnPress(HWND hDlg, PrinterContext* pContext, POINT pt)
         CheckDlgButton(hDlg, IDC_WMD_CENTERED, BST_UNCHECKED);
         ApplyEnableStates(hDlg, pContext);
     }
+    WatermarkDialogState* pState = StateOf(hDlg);
     work.bWatermarkDragging = TRUE;
-    g_state.hPrevCursor = SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+    pState->hPrevCursor = SetCursor(LoadCursorW(nullptr, IDC_CROSS));
     SetCapture(hDlg);
-    g_state.ptPress = pt;
-    g_state.lStartX = EditNumber(hDlg, IDC_WMD_X, Record(pContext).lWatermarkX);
-    g_state.lStartY = EditNumber(hDlg, IDC_WMD_Y, Record(pContext).lWatermarkY);
+    pState->ptPress = pt;
+    pState->lStartX = EditNumber(hDlg, IDC_WMD_X, Record(pContext).lWatermarkX);
+    pState->lStartY = EditNumber(hDlg, IDC_WMD_Y, Record(pContext).lWatermarkY);
     RedrawPreview(hDlg);
 }
 
@@ -564,15 +594,16 @@ void OnDrag(HWND hDlg, PrinterContext* pContext, POINT pt)
     if (!pContext->dialogs.watermark.bWatermarkDragging)
         return;
     WatermarkRecord& record = Record(pContext);
+    const WatermarkDialogState* pState = StateOf(hDlg);
     // One offset unit per pixel; a move that takes x out of range moves
     // nothing, one that takes only y out of range moves x alone.
-    const LONG lNewX = g_state.lStartX + (pt.x - g_state.ptPress.x);
+    const LONG lNewX = pState->lStartX + (pt.x - pState->ptPress.x);
     if (lNewX < -WM_OFFSET_LIMIT || lNewX > WM_OFFSET_LIMIT)
         return;
     record.lWatermarkX = lNewX;
     SetOwnNumber(hDlg, IDC_WMD_X, lNewX);
     SetSpin(hDlg, IDC_WMD_X_SPIN, lNewX + WM_OFFSET_LIMIT);
-    const LONG lNewY = g_state.lStartY + (g_state.ptPress.y - pt.y);
+    const LONG lNewY = pState->lStartY + (pState->ptPress.y - pt.y);
     if (lNewY >= -WM_OFFSET_LIMIT && lNewY <= WM_OFFSET_LIMIT) {
         record.lWatermarkY = lNewY;
         SetOwnNumber(hDlg, IDC_WMD_Y, lNewY);
@@ -587,9 +618,10 @@ void EndDrag(HWND hDlg, PrinterContext* pContext)
     if (!work.bWatermarkDragging)
         return;
     work.bWatermarkDragging = FALSE;
-    if (g_state.hPrevCursor)
-        SetCursor(g_state.hPrevCursor);
-    g_state.hPrevCursor = nullptr;
+    WatermarkDialogState* pState = StateOf(hDlg);
+    if (pState->hPrevCursor)
+        SetCursor(pState->hPrevCursor);
+    pState->hPrevCursor = nullptr;
     if (GetCapture() == hDlg)
         ReleaseCapture();
     RedrawPreview(hDlg);
@@ -617,9 +649,10 @@ BOOL DiffersFromSaved(const WatermarkRecord& now, const WatermarkRecord& saved)
 
 void CloseHelp(HWND hDlg, const PrinterContext* pContext)
 {
-    if (g_state.bHelpOpened && pContext->pHelpFile)
+    WatermarkDialogState* pState = StateOf(hDlg);
+    if (pState->bHelpOpened && pContext->pHelpFile)
         WinHelpW(hDlg, pContext->pHelpFile, HELP_QUIT, 0);
-    g_state.bHelpOpened = FALSE;
+    pState->bHelpOpened = FALSE;
 }
 
 void ShowMessage(HWND hDlg, const PrinterContext* pContext, UINT uTextId)
@@ -668,17 +701,12 @@ int PlaceTitle(HWND hDlg, PrinterContext* pContext, wchar_t* pszTitle)
     return iResult;
 }
 
-BOOL UsableTitle(const wchar_t* pszTitle)
-{
-    return pszTitle[0] && lstrcmpiW(pszTitle, WM_LIST_SECTION) != 0;
-}
-
 void OnOk(HWND hDlg, PrinterContext* pContext)
 {
     WatermarkWorkState& work = pContext->dialogs.watermark;
     wchar_t szTitle[WM_PATH_CHARS] = L"";
     GetDlgItemTextW(hDlg, IDC_WMD_TITLE, szTitle, WM_PATH_CHARS);
-    if (!UsableTitle(szTitle)) {
+    if (!IsUsableWatermarkTitle(pContext, szTitle)) {
         ShowMessage(hDlg, pContext, IDS_WM_TITLE_MISSING);
         return;
     }
@@ -687,7 +715,7 @@ void OnOk(HWND hDlg, PrinterContext* pContext)
         GetDlgItemTextW(hDlg, IDC_WMD_FILE, szFile, WM_PATH_CHARS);
         char szAnsi[WM_PATH_CHARS];
         WideToAnsi(szAnsi, U16(szFile), WM_PATH_CHARS);
-        if (!LoadBitmapFile(szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext)) {
+        if (!LoadBitmapFile(hDlg, szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext)) {
             SetFocus(GetDlgItem(hDlg, IDC_WMD_FILE));
             return;
         }
@@ -707,8 +735,9 @@ void OnOk(HWND hDlg, PrinterContext* pContext)
 void OnCancel(HWND hDlg, PrinterContext* pContext)
 {
     WatermarkWorkState& work = pContext->dialogs.watermark;
+    const WatermarkDialogState* pState = StateOf(hDlg);
     EndDrag(hDlg, pContext);
-    if (DiffersFromSaved(Record(pContext), g_state.savedRecord)) {
+    if (DiffersFromSaved(Record(pContext), pState->savedRecord)) {
         wchar_t szText[256] = L"", szCaption[128] = L"";
         LoadStringW(pContext->hResModule, IDS_WM_NOT_SAVED, szText, 256);
         LoadStringW(pContext->hResModule, IDS_WM_SAVE_TITLE, szCaption, 128);
@@ -717,19 +746,19 @@ void OnCancel(HWND hDlg, PrinterContext* pContext)
             return;
         }
     }
-    work.wWatermarkIndex = g_state.wSavedIndex;
-    work.bWatermarkBitmap = g_state.bSavedBitmap;
-    work.bWatermarkAutoCenter = g_state.bSavedAutoCenter;
-    work.rcWatermark = g_state.rcSaved;
-    if (work.wWatermarkIndex != WATERMARK_INDEX_NEW) {
-        wchar_t szIni[MAX_PATH], szSection[WM_PATH_CHARS], szIndex[kNumberChars];
-        if (WatermarkStorePath(szIni, MAX_PATH)) {
-            WatermarkPrinterSection(pContext, szSection, WM_PATH_CHARS);
-            swprintf(szIndex, kNumberChars, L"%d", int(work.wWatermarkIndex));
-            WritePrivateProfileStringW(szSection, WM_KEY_CURRENT, szIndex, szIni);
-        }
+    work.wWatermarkIndex = pState->wSavedIndex;
+    work.bWatermarkBitmap = pState->bSavedBitmap;
+    work.bWatermarkAutoCenter = pState->bSavedAutoCenter;
+    work.rcWatermark = pState->rcSaved;
+    // The printer's current definition as it was when the dialog opened (a
+    // title chosen here has replaced it), so that the panel reloads that one.
+    wchar_t szIni[MAX_PATH], szSection[WM_PATH_CHARS];
+    if (WatermarkStorePath(szIni, MAX_PATH)) {
+        WatermarkPrinterSection(pContext, szSection, WM_PATH_CHARS);
+        WritePrivateProfileStringW(szSection, WM_KEY_CURRENT, pState->bSavedCurrent ? pState->szSavedCurrent : nullptr,
+                                   szIni);
     }
-    Record(pContext) = g_state.savedRecord;
+    Record(pContext) = pState->savedRecord;
     // The panel reloads the definition (its blocks included) after Cancel.
     ReleaseWatermarkWorkState(pContext);
     CloseHelp(hDlg, pContext);
@@ -744,7 +773,7 @@ BOOL OnCommand(HWND hDlg, PrinterContext* pContext, int id, UINT uNotify)
             OnNumberEdit(hDlg, pContext, *pControl);
             return TRUE;
         }
-        if (id == IDC_WMD_TEXT && !g_state.bFilling) {
+        if (id == IDC_WMD_TEXT && !StateOf(hDlg)->bFilling) {
             wchar_t szText[kTextChars + 2] = L"";
             GetDlgItemTextW(hDlg, IDC_WMD_TEXT, szText, kTextChars + 1);
             char szAnsi[WM_TEXT_BYTES] = {};
@@ -801,7 +830,7 @@ BOOL OnCommand(HWND hDlg, PrinterContext* pContext, int id, UINT uNotify)
     case IDHELP:
         if (pContext->pHelpFile &&
             WinHelpW(hDlg, pContext->pHelpFile, HELP_CONTEXT, WM_HELP_CONTEXT_DIALOG))
-            g_state.bHelpOpened = TRUE;
+            StateOf(hDlg)->bHelpOpened = TRUE;
         return TRUE;
     default:
         return FALSE;
@@ -822,13 +851,23 @@ INT_PTR CALLBACK WatermarkDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM
         PrinterContext* pContext = AdoptDialogContext(hDlg, lParam, -1);
         if (!pContext)
             return FALSE;
+        void* pState = HeapAlloc(pContext->hHeap, HEAP_ZERO_MEMORY, sizeof(WatermarkDialogState));
+        if (!pState) {
+            EndDialog(hDlg, -1);
+            return FALSE;
+        }
+        SetWindowLongPtrW(hDlg, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pState));
         OnInit(hDlg, pContext);
         return TRUE;
     }
     PrinterContext* pContext = WindowContext(hDlg);
-    if (!pContext)
+    if (!pContext || !StateOf(hDlg))
         return FALSE;
     switch (uMsg) {
+    case WM_NCDESTROY:
+        HeapFree(pContext->hHeap, 0, StateOf(hDlg));
+        SetWindowLongPtrW(hDlg, GWLP_USERDATA, 0);
+        return FALSE;
     case WM_DRAWITEM:
         return DrawPageItem(hDlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), pContext);
     case WM_COMMAND:

@@ -10,7 +10,6 @@
 #include "core/util.h"
 #include "dialogs/bitmap_file.h"
 #include "dialogs/watermark_rules.h"
-#include "pages/watermark_panel.h"
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 
@@ -82,10 +81,13 @@ void NumberKey(int iEntry, wchar_t* pszKey)
     swprintf(pszKey, kNumberChars, L"%d", iEntry);
 }
 
-// A title is a section name of its own; the list section's name is not one.
-BOOL IsUsableTitle(const wchar_t* pszTitle)
+// A title is a section name of its own; the list section's name is not one,
+// nor is the name of the printer's section (pszPrinterSection, when known),
+// which holds its current definition and page assignments.
+BOOL IsUsableTitle(const wchar_t* pszTitle, const wchar_t* pszPrinterSection = nullptr)
 {
-    return pszTitle[0] && lstrcmpiW(pszTitle, WM_LIST_SECTION) != 0;
+    return pszTitle[0] && lstrcmpiW(pszTitle, WM_LIST_SECTION) != 0 &&
+           !(pszPrinterSection && lstrcmpiW(pszTitle, pszPrinterSection) == 0);
 }
 
 BOOL HasSection(const wchar_t* pszIni, const wchar_t* pszSection)
@@ -147,13 +149,6 @@ int FindStoreTitle(const wchar_t* pszIni, const wchar_t* pszTitle)
     return -1;
 }
 
-void RedrawPreview(HWND hWnd)
-{
-    HWND hPreview = hWnd ? GetDlgItem(hWnd, IDC_WMP_PREVIEW) : nullptr;
-    if (hPreview)
-        InvalidateRect(hPreview, nullptr, TRUE);
-}
-
 // The 8-bit text of the record from UTF-16, at most 31 bytes.
 void SetRecordText(WatermarkRecord* pRecord, const wchar_t* pszText)
 {
@@ -208,11 +203,13 @@ BOOL NewTempCopyName(wchar_t* pszPath)
     return GetTempFileNameW(szTemp, kTempPrefix, 0, pszPath) != 0;
 }
 
-// The bitmap file copied over the temporary copy; a failure is ignored.
-void CopyBitmapFile(const wchar_t* pszBitmap, const wchar_t* pszCopy)
+// The bitmap file copied over the temporary copy; TRUE when it was.
+BOOL CopyBitmapFile(const wchar_t* pszBitmap, const wchar_t* pszCopy)
 {
-    if (CopyFileW(pszBitmap, pszCopy, FALSE))
-        SetFileAttributesW(pszCopy, FILE_ATTRIBUTE_NORMAL);
+    if (!CopyFileW(pszBitmap, pszCopy, FALSE))
+        return FALSE;
+    SetFileAttributesW(pszCopy, FILE_ATTRIBUTE_NORMAL);
+    return TRUE;
 }
 
 BOOL CanOpenForReading(const wchar_t* pszPath)
@@ -225,10 +222,28 @@ BOOL CanOpenForReading(const wchar_t* pszPath)
     return TRUE;
 }
 
+// A temporary copy that holds something: an empty file (left by a copy that
+// failed) counts as missing, so that it is made again.
+BOOL CopyIsPresent(const wchar_t* pszPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExW(pszPath, GetFileExInfoStandard, &data) &&
+           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeLow || data.nFileSizeHigh) &&
+           CanOpenForReading(pszPath);
+}
+
 void ApplyStyle(WatermarkRecord* pRecord, LONG lStyle)
 {
     pRecord->watermarkFont.lfItalic = (lStyle & WM_STYLE_ITALIC) ? 1 : 0;
     pRecord->watermarkFont.lfWeight = (lStyle & WM_STYLE_BOLD) ? kWeightBold : kWeightRegular;
+}
+
+// "None", the last entry of the custom-page titles.
+void AddNoneTitle(HWND hPanel, const PrinterContext* pContext)
+{
+    wchar_t szNone[64] = L"";
+    LoadStringW(pContext->hResModule, IDS_WATERMARK_TITLE_NONE, szNone, 64);
+    SendDlgItemMessageW(hPanel, IDC_WMP_TITLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(szNone));
 }
 
 // The panel's lists rebuilt from the store; the title's entry (the last one
@@ -250,9 +265,15 @@ void FillPanelLists(HWND hPanel, PrinterContext* pContext, const wchar_t* pszIni
     }
     SendDlgItemMessageW(hPanel, IDC_WMP_LIST, LB_SETCURSEL, iSelected, 0);
     pContext->dialogs.watermark.wWatermarkIndex = WORD(iSelected);
-    wchar_t szNone[64] = L"";
-    LoadStringW(pContext->hResModule, IDS_WATERMARK_TITLE_NONE, szNone, 64);
-    SendDlgItemMessageW(hPanel, IDC_WMP_TITLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(szNone));
+    AddNoneTitle(hPanel, pContext);
+}
+
+// Both lists without titles: the custom-page titles hold only "None".
+void ResetPanelLists(HWND hPanel, const PrinterContext* pContext)
+{
+    SendDlgItemMessageW(hPanel, IDC_WMP_LIST, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageW(hPanel, IDC_WMP_TITLE, CB_RESETCONTENT, 0, 0);
+    AddNoneTitle(hPanel, pContext);
 }
 
 // The title's keys applied to the record and the work state.
@@ -288,38 +309,42 @@ void ApplyDefinition(HWND hWnd, PrinterContext* pContext, const wchar_t* pszIni,
     }
     work.bWatermarkBitmap = TRUE;
     ReplaceBlock(&work.hWatermarkPath, NewWatermarkPathBlock(szValue));
+    // The earlier definition's picture goes first: a file that does not open
+    // leaves the slot as it was, and this definition would show that picture.
+    ReplaceBlock(&work.hWatermarkDib, nullptr);
     // A job being opened only needs the paths: its bitmap is read at print
     // time, and a window-less call shows no box.
     if (hWnd) {
         char szAnsi[WM_PATH_CHARS];
         WideToAnsi(szAnsi, U16(szValue), WM_PATH_CHARS);
-        LoadBitmapFile(szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext);
+        LoadBitmapFile(hWnd, szAnsi, &work.hWatermarkDib, &work.lWatermarkColors, pContext);
     }
     ReadIni(pszIni, pszTitle, kKeyTmpFile, szValue, WM_PATH_CHARS);
     ReplaceBlock(&work.hWatermarkTmpPath, NewWatermarkPathBlock(szValue));
 }
 
-// The temporary copy of the bitmap: the existing one when the driver made
-// it, else a new file; TRUE with its path.
-BOOL UsableTempCopy(HGLOBAL* phTmpPath, wchar_t* pszCopy, BOOL* pbNew)
+// Brings the temporary copy named in pszCopy up to the bitmap file; an
+// empty name, or a copy the driver did not make (someone else's store may
+// name any file, and it is never overwritten), gets a new file. TRUE with
+// the copy's path when it now holds the bitmap. A new file that could not be
+// filled is removed again and pszCopy emptied: recorded, an empty copy would
+// look present and never be made again.
+BOOL RefreshTempCopy(const wchar_t* pszBitmap, wchar_t* pszCopy)
 {
-    *pbNew = FALSE;
-    if (!*phTmpPath)
-        *phTmpPath = NewWatermarkPathBlock(L"");
-    if (!*phTmpPath)
-        return FALSE;
-    ReadWatermarkPathBlock(*phTmpPath, pszCopy, WM_PATH_CHARS);
-    // A copy named by someone else's store is never overwritten: a new one
-    // is made instead.
     if (pszCopy[0] && !IsWatermarkTempCopy(pszCopy))
         pszCopy[0] = 0;
-    if (!pszCopy[0]) {
-        if (!NewTempCopyName(pszCopy))
-            return FALSE;
-        WriteBlock(*phTmpPath, pszCopy);
-        *pbNew = TRUE;
+    const BOOL bNew = !pszCopy[0];
+    if (bNew && !NewTempCopyName(pszCopy)) {
+        pszCopy[0] = 0;
+        return FALSE;
     }
-    return TRUE;
+    if (CopyBitmapFile(pszBitmap, pszCopy))
+        return TRUE;
+    if (bNew) {
+        DeleteWatermarkTempCopy(pszCopy);
+        pszCopy[0] = 0;
+    }
+    return FALSE;
 }
 
 // Rewrites the list section of an INI file from titles; entry n = title n.
@@ -379,14 +404,14 @@ BOOL AskYesNo(HWND hOwner, PrinterContext* pContext, const wchar_t* pszText, UIN
     return MessageBoxW(hOwner, pszText, szCaption, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-// What is left when the last definition is gone: no text, no bitmap.
+// What is left when the last definition is gone: no text, no bitmap, no
+// title in either list of the panel.
 void ClearToNoDefinition(HWND hPanel, PrinterContext* pContext)
 {
     pContext->jobSettings.priv.renderBlock.watermark.szWatermarkText[0] = 0;
     pContext->dialogs.watermark.bWatermarkBitmap = FALSE;
     ReleaseWatermarkWorkState(pContext);
-    UpdateWatermarkPanelControls(hPanel, pContext);
-    RedrawPreview(hPanel);
+    ResetPanelLists(hPanel, pContext);
 }
 
 }  // namespace
@@ -541,12 +566,15 @@ BOOL DeleteWatermarkTempCopy(const wchar_t* pszPath)
 // ---------------------------------------------------------------------------
 // Operations
 
+BOOL IsUsableWatermarkTitle(const PrinterContext* pContext, const wchar_t* pszTitle)
+{
+    wchar_t szSection[WM_PATH_CHARS];
+    WatermarkPrinterSection(pContext, szSection, WM_PATH_CHARS);
+    return IsUsableTitle(pszTitle, szSection);
+}
+
 BOOL LoadWatermarkDefinition(HWND hWnd, PrinterContext* pContext, BOOL bFillLists)
 {
-    WatermarkRecord& record = pContext->jobSettings.priv.renderBlock.watermark;
-    record.szWatermarkText[0] = 0;
-    record.watermarkFont.lfCharSet = kDefaultCharSet;
-
     wchar_t szIni[MAX_PATH];
     if (!WatermarkStorePath(szIni, MAX_PATH))
         return FALSE;
@@ -575,9 +603,14 @@ BOOL LoadWatermarkDefinition(HWND hWnd, PrinterContext* pContext, BOOL bFillList
             return FALSE;
     }
 
+    // Only a definition found replaces the record's text: a job whose
+    // printer has none keeps the watermark it carries.
+    WatermarkRecord& record = pContext->jobSettings.priv.renderBlock.watermark;
+    record.szWatermarkText[0] = 0;
+    record.watermarkFont.lfCharSet = kDefaultCharSet;
     if (bFillLists && hWnd)
         FillPanelLists(hWnd, pContext, szIni, szTitle);
-    if (IsUsableTitle(szTitle))
+    if (IsUsableTitle(szTitle, szSection))
         ApplyDefinition(hWnd, pContext, szIni, szTitle);
     return TRUE;
 }
@@ -586,11 +619,12 @@ void SaveWatermarkDefinition(HWND hDlg, PrinterContext* pContext, const wchar_t*
 {
     WatermarkRecord& record = pContext->jobSettings.priv.renderBlock.watermark;
     WatermarkWorkState& work = pContext->dialogs.watermark;
-    wchar_t szIni[MAX_PATH];
-    if (!WatermarkStorePath(szIni, MAX_PATH) || !IsUsableTitle(pszTitle))
+    wchar_t szIni[MAX_PATH], szSection[WM_PATH_CHARS];
+    if (!WatermarkStorePath(szIni, MAX_PATH))
         return;
-    wchar_t szSection[WM_PATH_CHARS];
     WatermarkPrinterSection(pContext, szSection, WM_PATH_CHARS);
+    if (!IsUsableTitle(pszTitle, szSection))
+        return;
 
     // The title's place: in the panel's list when there is a panel (the
     // dialog's OK has put a new title there), else in the store's list.
@@ -637,12 +671,14 @@ void SaveWatermarkDefinition(HWND hDlg, PrinterContext* pContext, const wchar_t*
         wchar_t szFile[WM_PATH_CHARS] = L"";
         GetDlgItemTextW(hDlg, IDC_WMD_FILE, szFile, WM_PATH_CHARS);
         memset(record.szWatermarkText, 0, sizeof(record.szWatermarkText));
+        // The title's own copy, the one its section names: the work state's
+        // is the copy of the definition the dialog opened on, which another
+        // title would then share. Recorded only once it holds the bitmap.
         wchar_t szCopy[WM_PATH_CHARS];
-        BOOL bNew;
-        if (UsableTempCopy(&work.hWatermarkTmpPath, szCopy, &bNew)) {
-            CopyBitmapFile(szFile, szCopy);
+        ReadIni(szIni, pszTitle, kKeyTmpFile, szCopy, WM_PATH_CHARS);
+        if (RefreshTempCopy(szFile, szCopy))
             WriteIni(szIni, pszTitle, kKeyTmpFile, szCopy);
-        }
+        ReplaceBlock(&work.hWatermarkTmpPath, NewWatermarkPathBlock(szCopy));
         WriteIni(szIni, pszTitle, kKeyFile, szFile);
     } else {
         GetDlgItemTextW(hDlg, IDC_WMD_TEXT, szValue, WM_PATH_CHARS);
@@ -655,34 +691,36 @@ void SaveWatermarkDefinition(HWND hDlg, PrinterContext* pContext, const wchar_t*
         PublishToShared(szIni, pszTitle);
 }
 
-void DeleteWatermarkDefinition(HWND hPanel, PrinterContext* pContext)
+BOOL DeleteWatermarkDefinition(HWND hPanel, PrinterContext* pContext)
 {
     wchar_t szIni[MAX_PATH];
     if (!WatermarkStorePath(szIni, MAX_PATH))
-        return;
+        return FALSE;
     wchar_t szSection[WM_PATH_CHARS];
     WatermarkPrinterSection(pContext, szSection, WM_PATH_CHARS);
 
     if (GetKeyState(VK_SHIFT) < 0) {
         if (!AskYesNo(hPanel, pContext, L"Delete All ?", IDS_WM_DELETE_TITLE))
-            return;
-        SendDlgItemMessageW(hPanel, IDC_WMP_LIST, LB_RESETCONTENT, 0, 0);
+            return FALSE;
         DeleteFileW(szIni);
         ClearToNoDefinition(hPanel, pContext);
-        return;
+        return TRUE;
     }
 
     LRESULT lSel = SendDlgItemMessageW(hPanel, IDC_WMP_LIST, LB_GETCURSEL, 0, 0);
     if (lSel < 0)
-        return;
+        return FALSE;
     const int iSel = int(lSel);
     wchar_t szEntry[WM_PATH_CHARS], szFormat[128] = L"", szQuestion[WM_PATH_CHARS + 128];
     ListText(hPanel, iSel, szEntry, WM_PATH_CHARS);
     LoadStringW(pContext->hResModule, IDS_WM_DELETE_FORMAT, szFormat, 128);
-    // The resource text carries one "%s" for the title (the platform's formatting).
-    wsprintfW(szQuestion, szFormat[0] ? szFormat : L"%s", szEntry);
+    // The resource text carries one "%s" for the title; nothing else it
+    // might ask for is read.
+    const char16_t* apszTitle[] = {U16(szEntry)};
+    FormatResourceText(U16(szFormat[0] ? szFormat : L"%s"), nullptr, 0, apszTitle, 1, U16(szQuestion),
+                       WM_PATH_CHARS + 128);
     if (!AskYesNo(hPanel, pContext, szQuestion, IDS_WM_DELETE_TITLE))
-        return;
+        return FALSE;
 
     wchar_t szTitle[WM_PATH_CHARS], szCopy[WM_PATH_CHARS];
     ReadWatermarkTitle(szIni, iSel, szTitle, WM_PATH_CHARS);
@@ -694,7 +732,9 @@ void DeleteWatermarkDefinition(HWND hPanel, PrinterContext* pContext)
             DeleteWatermarkTempCopy(szCopy);
     }
     WritePrivateProfileStringW(WM_LIST_SECTION, nullptr, nullptr, szIni);
-    if (IsUsableTitle(szTitle))
+    // A title that names the printer's section (listed by someone else)
+    // leaves that section and its page assignments alone.
+    if (IsUsableTitle(szTitle, szSection))
         WritePrivateProfileStringW(szTitle, nullptr, nullptr, szIni);
     if (pContext->sheet.bUserDefault && IsUsableTitle(szTitle))
         RemoveSharedTitle(szTitle);
@@ -714,11 +754,10 @@ void DeleteWatermarkDefinition(HWND hPanel, PrinterContext* pContext)
         SendDlgItemMessageW(hPanel, IDC_WMP_LIST, LB_SETCURSEL, 0, 0);
         pContext->dialogs.watermark.wWatermarkIndex = 0;
         LoadWatermarkDefinition(hPanel, pContext, FALSE);
-        UpdateWatermarkPanelControls(hPanel, pContext);
-        RedrawPreview(hPanel);
-        return;
+        return TRUE;
     }
     ClearToNoDefinition(hPanel, pContext);
+    return TRUE;
 }
 
 void MergeSharedWatermarks(const wchar_t* pszStorePath)
@@ -761,15 +800,15 @@ void EnsureWatermarkBitmapCopy(PrinterContext* pContext, BOOL bForce)
         return;
     wchar_t szBitmap[WM_PATH_CHARS], szCopy[WM_PATH_CHARS];
     ReadWatermarkPathBlock(work.hWatermarkPath, szBitmap, WM_PATH_CHARS);
-    BOOL bNew;
-    if (!UsableTempCopy(&work.hWatermarkTmpPath, szCopy, &bNew))
-        return;
-    if (!bNew) {
-        if (bForce || !CanOpenForReading(szCopy))
-            CopyBitmapFile(szBitmap, szCopy);
+    ReadWatermarkPathBlock(work.hWatermarkTmpPath, szCopy, WM_PATH_CHARS);
+    if (szCopy[0] && IsWatermarkTempCopy(szCopy)) {
+        if (bForce || !CopyIsPresent(szCopy))
+            RefreshTempCopy(szBitmap, szCopy);
         return;
     }
-    CopyBitmapFile(szBitmap, szCopy);
+    if (!RefreshTempCopy(szBitmap, szCopy))
+        return;
+    WriteBlock(work.hWatermarkTmpPath, szCopy);
 
     // The new copy is recorded with the printer's current definition.
     wchar_t szIni[MAX_PATH], szSection[WM_PATH_CHARS], szCurrent[kNumberChars], szTitle[WM_PATH_CHARS];
@@ -781,7 +820,7 @@ void EnsureWatermarkBitmapCopy(PrinterContext* pContext, BOOL bForce)
     if (!ParseWatermarkNumber(U16(szCurrent), &lCurrent) || lCurrent < 0 || lCurrent >= WM_MAX_DEFINITIONS)
         return;
     ReadWatermarkTitle(szIni, int(lCurrent), szTitle, WM_PATH_CHARS);
-    if (IsUsableTitle(szTitle))
+    if (IsUsableTitle(szTitle, szSection))
         WriteIni(szIni, szTitle, kKeyTmpFile, szCopy);
 }
 

@@ -6,7 +6,8 @@
 //
 // The definition chosen for a printer is copied into the job settings'
 // watermark record and the context's WatermarkWorkState; the Advanced page's
-// watermark panel and the watermark dialog call the operations below.
+// watermark panel and the watermark dialog call the operations below, and
+// the panel refreshes its own controls from what they return.
 #pragma once
 
 #ifdef _WIN32
@@ -41,11 +42,17 @@ int CountWatermarkTitles(const wchar_t* pszIni);
 // the dialog asking, or null for a job being opened (no bitmap is decoded
 // then and no box shown). FALSE when the store holds no definition.
 BOOL LoadWatermarkDefinition(HWND hWnd, PrinterContext* pContext, BOOL bFillLists);
+// Whether a title may name a definition: not empty, not the list section's
+// name and not the printer's section's (a definition there would share the
+// section holding "Current" and the page assignments).
+BOOL IsUsableWatermarkTitle(const PrinterContext* pContext, const wchar_t* pszTitle);
 // The dialog's OK: writes the definition shown in the watermark dialog under
 // the title and makes it the printer's current one.
 void SaveWatermarkDefinition(HWND hDlg, PrinterContext* pContext, const wchar_t* pszTitle);
-// The panel's "Delete" (Shift held: the whole store after a question).
-void DeleteWatermarkDefinition(HWND hPanel, PrinterContext* pContext);
+// The panel's "Delete" (Shift held: the whole store after a question): the
+// store, the record, the work state and the panel's two title lists. TRUE
+// when something was deleted; the panel then refreshes its controls.
+BOOL DeleteWatermarkDefinition(HWND hPanel, PrinterContext* pContext);
 // Copies the shared store's definitions into the store at pszStorePath.
 void MergeSharedWatermarks(const wchar_t* pszStorePath);
 // Context opening: the job carries the printer's current definition.

@@ -2,6 +2,7 @@
 // context's working job settings.
 #include "pages/check_setting.h"
 
+#include "controls/preview.h"
 #include "pages/basic_page.h"
 #include "pages/page_text.h"
 #include "ppd/lookups.h"
@@ -195,7 +196,7 @@ UINT ResolutionNameId(int iQuality)
 // --- the dialog ------------------------------------------------------------------
 
 // Centred over the owner's top-level window, its top at two fifths of the
-// free height, kept on the screen.
+// free height, kept on the owner's monitor.
 void PlaceDialog(HWND hDlg)
 {
     HWND hOwner = GetWindow(hDlg, GW_OWNER);
@@ -206,16 +207,9 @@ void PlaceDialog(HWND hDlg)
     int cx = rcDlg.right - rcDlg.left, cy = rcDlg.bottom - rcDlg.top;
     int x = rcTop.left + (rcTop.right - rcTop.left - cx) / 2;
     int y = rcTop.top + (rcTop.bottom - rcTop.top - cy) * 2 / 5;
-    int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
-    if (x + cx > cxScreen)
-        x = cxScreen - cx;
-    if (y + cy > cyScreen)
-        y = cyScreen - cy;
-    if (x < 0)
-        x = 0;
-    if (y < 0)
-        y = 0;
-    SetWindowPos(hDlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT pt = {x, y};
+    KeepOnMonitor(hTop, cx, cy, &pt);
+    SetWindowPos(hDlg, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK CheckSettingProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)

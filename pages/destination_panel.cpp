@@ -4,6 +4,7 @@
 // the named user settings that keep these choices.
 #include "pages/advanced_panels.h"
 
+#include "core/util.h"
 #include "dialogs/mailbox_rules.h"
 #include "dialogs/mailbox_settings.h"
 #include "pages/basic_page.h"
@@ -50,13 +51,14 @@ BOOL PaperAllowsDestination(const PrinterContext* pContext)
     return (pJS->priv.bPageRefresh & PAGEREFRESH_MANUAL_FEED) == 0;
 }
 
+// The resource's format with the number filled in; nothing else the format
+// asks for is read.
 void Format(const PrinterContext* pContext, UINT uId, int iNumber, wchar_t* pszOut, int cch)
 {
     wchar_t szFormat[kTextChars];
     if (!LoadPageString(pContext, uId, szFormat, kTextChars))
         std::wcscpy(szFormat, L"%d");
-    _snwprintf(pszOut, cch, szFormat, iNumber);
-    pszOut[cch - 1] = 0;
+    FormatResourceText(U16(szFormat), &iNumber, 1, nullptr, 0, U16(pszOut), size_t(cch));
 }
 
 void EntryText(const PrinterContext* pContext, const DestinationEntry& entry, wchar_t* pszText, int cch)
@@ -339,17 +341,17 @@ void OnDestination(HWND hPage, PrinterContext* pContext)
     pContext->jobSettings.priv.sDestination = DataValue(lData);
     MailboxState* pState = &pContext->dialogs.mailbox;
     pState->szDestinationUser[0] = 0;
-    if (DataKind(lData) == DEST_ENTRY_USER && SendMessageW(hList, CB_GETLBTEXTLEN, i, 0) < kTextChars) {
-        // The user's name is the text before its tray suffix.
-        wchar_t szText[kTextChars];
-        SendMessageW(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(szText));
-        wchar_t* pSuffix = std::wcsstr(szText, L" (");
-        if (pSuffix)
-            *pSuffix = 0;
-        size_t cch = std::wcslen(szText);
-        while (cch && szText[cch - 1] == L' ')
-            szText[--cch] = 0;
-        lstrcpynW(pState->szDestinationUser, szText, MAILBOX_DEST_USER_CHARS + 1);
+    if (DataKind(lData) == DEST_ENTRY_USER) {
+        // The name as the user list holds it: a name may itself contain
+        // " (", so it is not cut from the entry's text.
+        int cEntries = 0;
+        DestinationEntry* pEntries = BuildEntries(pContext, &cEntries);
+        if (pEntries) {
+            if (i < cEntries && pEntries[i].bKind == DEST_ENTRY_USER && pState->pUsers)
+                lstrcpynW(pState->szDestinationUser, pState->pUsers[pEntries[i].iUser].szName,
+                          MAILBOX_DEST_USER_CHARS + 1);
+            HeapFree(pContext->hHeap, 0, pEntries);
+        }
     }
     Rules(hPage, pContext);
     Redraw(hPage, IDC_DEST_PICTURE);

@@ -98,6 +98,11 @@ struct PageSettingPanelState {
     BOOL bWritingPercent;  // the panel itself is rewriting the percentage edit
 };
 
+// The Watermark panel of the Advanced page.
+struct WatermarkPanelState {
+    BOOL bWritingPage;  // the panel itself is rewriting the page combo's text
+};
+
 // One entry of the Accessories page's option table: the built-in name and
 // string id of an option bit, as the Available or the Installed list shows it.
 #define ACC_OPTION_NAME_CHARS 51
@@ -124,6 +129,7 @@ struct PageState {
     BasicPageState basic;
     AdvancedPageState advanced;
     PageSettingPanelState pageSetting;
+    WatermarkPanelState watermark;
     AccessoriesPageState accessories;
     SupportPageState support;
     void* apLists[PAGE_LIST_SLOTS];

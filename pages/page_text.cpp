@@ -1,6 +1,8 @@
 // Numbers filled into resource formats, labels cleaned of access keys.
 #include "pages/page_text.h"
 
+#include "core/util.h"
+
 namespace {
 
 // Characters of an access-key suffix: "(", "&", the key, ")".
@@ -12,45 +14,7 @@ void FormatNumbersText(const wchar_t* pszFormat, const int* pNumbers, int cNumbe
 {
     if (!pszOut || cchOut <= 0)
         return;
-    int iOut = 0;
-    auto put = [&](wchar_t ch) {
-        if (iOut < cchOut - 1)
-            pszOut[iOut++] = ch;
-    };
-    int iNext = 0;
-    for (const wchar_t* p = pszFormat ? pszFormat : L""; *p; ++p) {
-        if (p[0] == L'%' && p[1] == L'%') {
-            put(L'%');
-            ++p;
-            continue;
-        }
-        if (p[0] == L'%' && iNext < cNumbers) {
-            const wchar_t* q = p + 1;
-            int iWidth = 0;
-            while (*q >= L'0' && *q <= L'9' && iWidth < 100)
-                iWidth = iWidth * 10 + (*q++ - L'0');
-            if (*q == L'd') {
-                const int iNumber = pNumbers[iNext++];
-                wchar_t szDigits[16];
-                int cDigits = 0;
-                unsigned uValue = iNumber < 0 ? 0u - unsigned(iNumber) : unsigned(iNumber);
-                do {
-                    szDigits[cDigits++] = wchar_t(L'0' + uValue % 10);
-                    uValue /= 10;
-                } while (uValue && cDigits < 15);
-                for (int i = cDigits + (iNumber < 0 ? 1 : 0); i < iWidth; ++i)
-                    put(L' ');
-                if (iNumber < 0)
-                    put(L'-');
-                while (cDigits > 0)
-                    put(szDigits[--cDigits]);
-                p = q;
-                continue;
-            }
-        }
-        put(*p);
-    }
-    pszOut[iOut] = 0;
+    FormatResourceText(U16(pszFormat), pNumbers, cNumbers, nullptr, 0, U16(pszOut), size_t(cchOut));
 }
 
 void CleanLabelText(wchar_t* psz)

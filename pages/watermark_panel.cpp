@@ -40,7 +40,6 @@ const int kOtherPages = -1;
 const int kAssignmentTabStop = 60;  // dialog units
 const int kNumberChars = 16;
 
-BOOL g_bEditingPage;  // the panel rewrites the page combo's text itself
 
 struct ControlRange {
     int idFirst;
@@ -259,7 +258,7 @@ void BuildAssignments(HWND hPanel, const PrinterContext* pContext)
         AddAssignment(hPanel, pContext, store, kOtherPages, szOther);
 }
 
-void OnAssignmentChosen(HWND hPanel, const PrinterContext* pContext)
+void OnAssignmentChosen(HWND hPanel, PrinterContext* pContext)
 {
     LRESULT lSel = SendDlgItemMessageW(hPanel, IDC_WMP_ASSIGNMENTS, LB_GETCURSEL, 0, 0);
     if (lSel < 0)
@@ -270,9 +269,10 @@ void OnAssignmentChosen(HWND hPanel, const PrinterContext* pContext)
         OtherPagesText(pContext, szPage, 64);
     else
         swprintf(szPage, 64, L"%d", iPage);
-    g_bEditingPage = TRUE;
+    WatermarkPanelState& panel = pContext->pages.watermark;
+    panel.bWritingPage = TRUE;
     SetDlgItemTextW(hPanel, IDC_WMP_PAGE, szPage);
-    g_bEditingPage = FALSE;
+    panel.bWritingPage = FALSE;
     wchar_t szEntry[2 * WM_PATH_CHARS] = L"";
     if (SendDlgItemMessageW(hPanel, IDC_WMP_ASSIGNMENTS, LB_GETTEXTLEN, lSel, 0) < 2 * WM_PATH_CHARS)
         SendDlgItemMessageW(hPanel, IDC_WMP_ASSIGNMENTS, LB_GETTEXT, lSel, reinterpret_cast<LPARAM>(szEntry));
@@ -337,16 +337,17 @@ void OnDeleteAssignment(HWND hPanel, const PrinterContext* pContext)
 }
 
 // Typing in the page combo: a page number 1-99 or "Other pages".
-void OnPageTyped(HWND hPanel, const PrinterContext* pContext, UINT uNotify)
+void OnPageTyped(HWND hPanel, PrinterContext* pContext, UINT uNotify)
 {
-    if (g_bEditingPage)
+    WatermarkPanelState& panel = pContext->pages.watermark;
+    if (panel.bWritingPage)
         return;
     wchar_t szPage[64] = L"", szOther[64];
     GetDlgItemTextW(hPanel, IDC_WMP_PAGE, szPage, 64);
     OtherPagesText(pContext, szOther, 64);
     LONG lPage = 0;
     const BOOL bNumber = ParseWatermarkNumber(U16(szPage), &lPage);
-    g_bEditingPage = TRUE;
+    panel.bWritingPage = TRUE;
     if (uNotify == CBN_EDITUPDATE && lstrcmpW(szPage, szOther) != 0) {
         if (szPage[0] && (!bNumber || lPage == 0))
             SetDlgItemTextW(hPanel, IDC_WMP_PAGE, L"");
@@ -357,7 +358,7 @@ void OnPageTyped(HWND hPanel, const PrinterContext* pContext, UINT uNotify)
         SetDlgItemTextW(hPanel, IDC_WMP_PAGE, L"99");
         SendDlgItemMessageW(hPanel, IDC_WMP_PAGE, CB_SETEDITSEL, 0, MAKELPARAM(2, 2));
     }
-    g_bEditingPage = FALSE;
+    panel.bWritingPage = FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -393,7 +394,11 @@ void RunDialog(HWND hPanel, PrinterContext* pContext, BOOL bNew)
     LRESULT lPrevious = SendDlgItemMessageW(hPanel, IDC_WMP_LIST, LB_GETCURSEL, 0, 0);
     if (bNew) {
         WatermarkRecord& record = Record(pContext);
+        // "In background" stays as its check box shows it: the new
+        // watermark's values are the definition's, not the panel's switches.
+        const DWORD dwRop = record.lWatermarkRop;
         ResetWatermarkRecord(&record);
+        record.lWatermarkRop = dwRop;
         wchar_t szFace[LF_FACESIZE];
         DefaultWatermarkFace(pContext, szFace, LF_FACESIZE);
         CopyWideBounded(record.watermarkFont.lfFaceName, U16(szFace), LF_FACESIZE);
@@ -497,8 +502,10 @@ BOOL WatermarkPanelCommand(HWND hPanel, PrinterContext* pContext, int idControl,
             RunDialog(hPanel, pContext, idControl == IDC_WMP_NEW);
         break;
     case IDC_WMP_DELETE:
-        if (uNotify == BN_CLICKED) {
-            DeleteWatermarkDefinition(hPanel, pContext);
+        if (uNotify == BN_CLICKED && DeleteWatermarkDefinition(hPanel, pContext)) {
+            // The store has changed the lists, the record and the work state.
+            UpdateWatermarkPanelControls(hPanel, pContext);
+            RedrawPreview(hPanel);
             BuildAssignments(hPanel, pContext);
         }
         break;

@@ -1,8 +1,7 @@
 // The Advanced page's Watermark panel (controls 282-311): whether and how a
 // watermark is printed, the choice of definition, and the per-page
 // assignment of definitions. Its function table is g_watermarkPanel
-// (pages/advanced_panels.h); the two calls below are also made by the
-// watermark store when a definition is deleted.
+// (pages/advanced_panels.h).
 #pragma once
 
 #ifdef _WIN32

@@ -210,3 +210,37 @@ TEST(FileNameOf, PartAfterLastBackslash)
 }
 
 }  // namespace
+
+// Formats from a resource library: only the values given are filled in,
+// whatever else the format asks for.
+TEST(FormatResourceText, FillsOnlyTheNumbersAndTextsGiven)
+{
+    const int aiNumbers[] = {7, -3};
+    const char16_t* const apszTexts[] = {u"Logo"};
+    struct Case {
+        const char16_t* pszFormat;
+        int cNumbers;
+        int cTexts;
+        const char16_t* pszExpected;
+    } const aCases[] = {
+        {u"KZ Tray%2d", 1, 0, u"KZ Tray 7"},
+        {u"%d Mailboxes", 1, 0, u"7 Mailboxes"},
+        {u"Up to %d and %3d", 2, 0, u"Up to 7 and  -3"},
+        {u"%d%%", 1, 0, u"7%"},
+        {u"Delete %s ?", 0, 1, u"Delete Logo ?"},
+        {u"%s: %d", 1, 1, u"Logo: 7"},
+        {u"%d %d %d", 2, 0, u"7 -3 %d"},            // a number beyond those given
+        {u"%s %s", 0, 1, u"Logo %s"},               // a text beyond those given
+        {u"%n %p %x %ls %S", 2, 1, u"%n %p %x %ls %S"},  // never read
+        {u"%s", 1, 0, u"%s"},                        // a number is not a text
+        {u"100%", 1, 0, u"100%"},
+    };
+    for (const Case& c : aCases) {
+        char16_t sz[32];
+        FormatResourceText(c.pszFormat, aiNumbers, c.cNumbers, apszTexts, c.cTexts, sz, 32);
+        EXPECT_EQ(std::u16string(c.pszExpected), std::u16string(sz)) << int(&c - aCases);
+    }
+    char16_t szShort[5];
+    FormatResourceText(u"KZ Tray%2d", aiNumbers, 1, nullptr, 0, szShort, 5);
+    EXPECT_EQ(std::u16string(u"KZ T"), std::u16string(szShort)) << "cut with its terminator";
+}

@@ -171,6 +171,15 @@ TEST(BitmapFile, HostileFilesAreRefused)
          }},
         {"colours used huge", Plain8, [](std::vector<BYTE>* p) { Set32(p, BMP_AT(biClrUsed), 0xFFFFFFFF); }},
         {"257 colours", Plain8, [](std::vector<BYTE>* p) { Set32(p, BMP_AT(biClrUsed), 257); }},
+        // More entries than the depth can index: drawing sizes the table by
+        // the depth and would take the rest of it for pixels.
+        // (The bases carry the longer table as a gap before the pixels.)
+        {"1 bit with 256 colours", [] { return MakeBmp(5, 3, 1, BMP_COMPRESSION_RGB, 256, PackRows(kPicture, 1)); },
+         [](std::vector<BYTE>* p) { Set32(p, BMP_AT(biClrUsed), 256); }},
+        {"4 bits with 17 colours", [] { return MakeBmp(5, 3, 4, BMP_COMPRESSION_RGB, 17, PackRows(kPicture, 4)); },
+         [](std::vector<BYTE>* p) { Set32(p, BMP_AT(biClrUsed), 17); }},
+        {"RLE4 with 17 colours", [] { return MakeBmp(5, 3, 4, BMP_COMPRESSION_RLE4, 17, RleStream4()); },
+         [](std::vector<BYTE>* p) { Set32(p, BMP_AT(biClrUsed), 17); }},
         {"palette cut", Plain8, [](std::vector<BYTE>* p) { p->resize(14 + 40 + 1000); }},
         {"pixels inside the palette", Plain8, [](std::vector<BYTE>* p) { Set32(p, 10, 14 + 40 + 4 * 255); }},
         {"pixels before the header", Plain8, [](std::vector<BYTE>* p) { Set32(p, 10, 2); }},

@@ -249,7 +249,7 @@ TEST_F(WatermarkStoreTest, LoadTakesTheCurrentDefinitionOrFallsBack)
         const char* pszText;
         const wchar_t* pszCurrentAfter;
     } const aCases[] = {
-        {"empty store", -1, false, FALSE, "", L"0"},
+        {"empty store: the job keeps its own text", -1, false, FALSE, "stale", L"0"},
         {"current definition", 2, true, TRUE, "Copy", L"2"},
         {"no Current key: the first", -1, true, TRUE, "Draft", L"0"},
         {"Current past the list: the first", 7, true, TRUE, "Draft", L"0"},
@@ -339,6 +339,35 @@ TEST_F(WatermarkStoreTest, RefreshForJobCarriesTheStoreAndCopiesTheBitmap)
     DeleteFileW(bitmap.c_str());
 }
 
+TEST_F(WatermarkStoreTest, RefreshForJobRecordsACopyOnlyOnceItHoldsTheBitmap)
+{
+    // The bitmap cannot be copied yet: no copy is recorded (an empty one
+    // would look present and never be made again).
+    const std::wstring bitmap = TempFolder() + L"wmlater.bmp";
+    DeleteFileW(bitmap.c_str());
+    WriteStore(1);
+    WritePrivateProfileStringW(L"Logo", L"File", bitmap.c_str(), StorePath().c_str());
+    RefreshWatermarkForJob(m_pContext);
+    EXPECT_EQ(L"", Ini(StorePath(), L"Logo", L"TmpFile"));
+
+    // Once it can, the next job records a copy that holds it.
+    const std::vector<BYTE> bytes = MakeBmp(4, 2, 24, 0, 0, std::vector<BYTE>(24, 0x80));
+    WriteBytes(bitmap, bytes);
+    RefreshWatermarkForJob(m_pContext);
+    const std::wstring copy = Ini(StorePath(), L"Logo", L"TmpFile");
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &data)) << Narrow(copy);
+    EXPECT_EQ(bytes.size(), data.nFileSizeLow);
+
+    // A copy left empty by an earlier failure is made again.
+    WriteText(copy, "");
+    RefreshWatermarkForJob(m_pContext);
+    ASSERT_TRUE(GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(bytes.size(), data.nFileSizeLow);
+    DeleteFileW(copy.c_str());
+    DeleteFileW(bitmap.c_str());
+}
+
 TEST_F(WatermarkStoreTest, MergeAndStaleCurrent)
 {
     WriteText(SharedPath(), "[:qvwatermark:]\r\n0=copy\r\n1=Secret\r\n[copy]\r\nStrings=Shared copy\r\n"
@@ -424,6 +453,9 @@ TEST_F(WatermarkStoreTest, ShiftDeleteRemovesTheStoreButNotTheSharedOne)
     EXPECT_FALSE(Exists(StorePath()));
     EXPECT_TRUE(Exists(SharedPath()));
     EXPECT_TRUE(PanelTitles().empty());
+    EXPECT_EQ(1, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_TITLE, CB_GETCOUNT, 0, 0)))
+        << "the custom-page titles keep only \"None\"";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hPanel, IDC_WMP_EDIT)));
 }
 
 TEST_F(WatermarkStoreTest, DeletingKeepsFilesTheDriverDidNotMake)
@@ -572,6 +604,7 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionRoundTrip)
                  PostClick(hDlg, IDOK);
                  HWND hFailure = SheetWaitForBox(L"Cannot load Bitmap file", kWaitMs);
                  EXPECT_NE(nullptr, hFailure);
+                 EXPECT_EQ(hDlg, GetWindow(hFailure, GW_OWNER)) << "above the dialog, not behind it";
                  SheetAnswerBox(hFailure, IDOK, kWaitMs);
                  EXPECT_TRUE(IsWindow(hDlg));
                  SetText(hDlg, IDC_WMD_FILE, bitmap.c_str());
@@ -868,4 +901,224 @@ TEST_F(WatermarkStoreTest, BitmapDefinitionTurnedIntoText)
     EXPECT_EQ(nullptr, Work().hWatermarkDib);
     EXPECT_STREQ("Now a text", Record().szWatermarkText);
     DeleteFileW(bitmap.c_str());
+}
+
+TEST_F(WatermarkStoreTest, BitmapSavedUnderAnotherTitleTakesItsOwnCopy)
+{
+    const std::wstring logo = TempFolder() + L"wmlogoA.bmp", other = TempFolder() + L"wmlogoB.bmp";
+    const std::vector<BYTE> logoBytes = MakeBmp(4, 2, 24, 0, 0, std::vector<BYTE>(24, 0x10));
+    const std::vector<BYTE> otherBytes = MakeBmp(8, 4, 24, 0, 0, std::vector<BYTE>(96, 0x20));
+    WriteBytes(logo, logoBytes);
+    WriteBytes(other, otherBytes);
+    WriteStore(1);
+    WritePrivateProfileStringW(L"Logo", L"File", logo.c_str(), StorePath().c_str());
+    RefreshWatermarkForJob(m_pContext);  // Logo's copy is made
+    const std::wstring logoCopy = Ini(StorePath(), L"Logo", L"TmpFile");
+    ASSERT_TRUE(IsWatermarkTempCopy(logoCopy.c_str())) << Narrow(logoCopy);
+    OpenPanel();
+    WithUser([&] { PanelCommand(IDC_WMP_EDIT); },
+             [&] {
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
+                 ASSERT_NE(nullptr, hDlg);
+                 SetText(hDlg, IDC_WMD_TITLE, L"Second logo");
+                 SetText(hDlg, IDC_WMD_FILE, other.c_str());
+                 SheetClickButton(GetDlgItem(hDlg, IDOK));
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    const std::wstring otherCopy = Ini(StorePath(), L"Second logo", L"TmpFile");
+    EXPECT_TRUE(IsWatermarkTempCopy(otherCopy.c_str())) << Narrow(otherCopy);
+    EXPECT_NE(logoCopy, otherCopy) << "two titles never name one copy";
+    EXPECT_EQ(logoCopy, Ini(StorePath(), L"Logo", L"TmpFile"));
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExW(logoCopy.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(logoBytes.size(), data.nFileSizeLow) << "Logo's copy still holds Logo";
+    ASSERT_TRUE(GetFileAttributesExW(otherCopy.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(otherBytes.size(), data.nFileSizeLow);
+    for (const std::wstring& f : {logoCopy, otherCopy, logo, other})
+        DeleteFileW(f.c_str());
+}
+
+TEST_F(WatermarkStoreTest, ADefinitionWhoseBitmapDoesNotOpenShowsNoPicture)
+{
+    const std::wstring logo = TempFolder() + L"wmshown.bmp";
+    WriteBytes(logo, MakeBmp(4, 2, 24, 0, 0, std::vector<BYTE>(24, 0x10)));
+    WriteStore(1);
+    WritePrivateProfileStringW(L"Logo", L"File", logo.c_str(), StorePath().c_str());
+    WritePrivateProfileStringW(WM_LIST_SECTION, L"3", L"Gone", StorePath().c_str());
+    WritePrivateProfileStringW(L"Gone", L"File", (TempFolder() + L"wmnosuchfile.bmp").c_str(), StorePath().c_str());
+    OpenPanel();
+    ASSERT_NE(nullptr, Work().hWatermarkDib) << "Logo's picture";
+    HWND hOwner = nullptr;
+    WithUser(
+        [&] {
+            SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_SETCURSEL, 3, 0);
+            PanelCommand(IDC_WMP_LIST, LBN_SELCHANGE);
+        },
+        [&] {
+            HWND hBox = SheetWaitForBox(L"Cannot load Bitmap file", kWaitMs);
+            hOwner = hBox ? GetWindow(hBox, GW_OWNER) : nullptr;
+            SheetAnswerBox(hBox, IDOK, kWaitMs);
+        });
+    EXPECT_EQ(GetAncestor(m_hPanel, GA_ROOT), hOwner) << "the panel's window, not the application's";
+    EXPECT_TRUE(Work().bWatermarkBitmap);
+    EXPECT_EQ(nullptr, Work().hWatermarkDib) << "not the previous definition's picture";
+    DeleteFileW(logo.c_str());
+}
+
+TEST_F(WatermarkStoreTest, NewKeepsTheBackgroundSwitchAndCancelKeepsTheCurrentDefinition)
+{
+    WriteStore(0);
+    OpenPanel();
+    CheckDlgButton(m_hPanel, IDC_WMP_BACKGROUND, BST_UNCHECKED);
+    PanelCommand(IDC_WMP_BACKGROUND);
+    ASSERT_EQ(WM_ROP_FOREGROUND, Record().lWatermarkRop);
+
+    // "New", then an existing title chosen in the dialog, then Cancel: the
+    // printer and the job stay on the definition current before.
+    WithUser([&] { PanelCommand(IDC_WMP_NEW); },
+             [&] {
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
+                 ASSERT_NE(nullptr, hDlg);
+                 EXPECT_EQ(WM_ROP_FOREGROUND, Record().lWatermarkRop) << "the check box shows it off";
+                 HWND hTitle = GetDlgItem(hDlg, IDC_WMD_TITLE);
+                 DWORD_PTR dw = 0;
+                 SendMessageTimeoutW(hTitle, CB_SETCURSEL, 2, 0, SMTO_NORMAL, kWaitMs, &dw);
+                 SendMessageTimeoutW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_WMD_TITLE, CBN_SELCHANGE),
+                                     reinterpret_cast<LPARAM>(hTitle), SMTO_NORMAL, kWaitMs, &dw);
+                 EXPECT_STREQ("Copy", Record().szWatermarkText);
+                 PostClick(hDlg, IDCANCEL);
+                 SheetAnswerBox(SheetWaitForBox(L"Save Watermark", kWaitMs), IDNO, kWaitMs);
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+    EXPECT_STREQ("Draft", Record().szWatermarkText);
+    EXPECT_EQ(0, int(SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_GETCURSEL, 0, 0)));
+    EXPECT_EQ(0, Work().wWatermarkIndex);
+
+    // A new definition confirmed: still printed as the panel shows.
+    WithUser([&] { PanelCommand(IDC_WMP_NEW); },
+             [&] {
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
+                 ASSERT_NE(nullptr, hDlg);
+                 SetText(hDlg, IDC_WMD_TITLE, L"Fresh");
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"Fresh");
+                 SheetClickButton(GetDlgItem(hDlg, IDOK));
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(L"Fresh", Ini(StorePath(), WM_LIST_SECTION, L"3"));
+    EXPECT_EQ(WM_ROP_FOREGROUND, Record().lWatermarkRop);
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(m_hPanel, IDC_WMP_BACKGROUND));
+}
+
+TEST_F(WatermarkStoreTest, ThePrintersSectionIsNoTitle)
+{
+    WriteStore(0);
+    WritePrivateProfileStringW(m_section.c_str(), L"3", L"1", StorePath().c_str());  // a page assignment
+    OpenPanel();
+    std::wstring error;
+    WithUser([&] { PanelCommand(IDC_WMP_NEW); },
+             [&] {
+                 HWND hDlg = SheetWaitForBox(L"Watermark Setting", kWaitMs);
+                 ASSERT_NE(nullptr, hDlg);
+                 SetText(hDlg, IDC_WMD_TITLE, m_section.c_str());
+                 SheetTypeText(GetDlgItem(hDlg, IDC_WMD_TEXT), L"Mine");
+                 PostClick(hDlg, IDOK);
+                 HWND hError = SheetWaitForBox(L"Error", kWaitMs);
+                 error = hError ? SheetBoxText(hError) : L"";
+                 SheetAnswerBox(hError, IDOK, kWaitMs);
+                 EXPECT_TRUE(IsWindow(hDlg));
+                 PostClick(hDlg, IDCANCEL);
+                 SheetAnswerBox(SheetWaitForBox(L"Save Watermark", kWaitMs), IDNO, kWaitMs);
+                 SheetWaitGone(hDlg, kWaitMs);
+             });
+    EXPECT_EQ(L"Please enter the correct Watermark title.", error);
+    EXPECT_EQ(L"", Ini(StorePath(), WM_LIST_SECTION, L"3"));
+    EXPECT_EQ(L"", Ini(StorePath(), m_section, L"Strings"));
+
+    // Listed as a title by someone else: deleting that entry keeps the
+    // printer's section and its page assignments.
+    WritePrivateProfileStringW(WM_LIST_SECTION, L"3", m_section.c_str(), StorePath().c_str());
+    g_watermarkPanel.pfnInit(m_hPanel, m_pContext);
+    ASSERT_EQ(4u, PanelTitles().size());
+    SendDlgItemMessageW(m_hPanel, IDC_WMP_LIST, LB_SETCURSEL, 3, 0);
+    WithUser([&] { PanelCommand(IDC_WMP_DELETE); },
+             [&] { SheetAnswerBox(SheetWaitForBox(L"Delete Watermark", kWaitMs), IDYES, kWaitMs); });
+    EXPECT_EQ(3u, PanelTitles().size());
+    EXPECT_EQ(L"1", Ini(StorePath(), m_section, L"3"));
+    EXPECT_EQ(L"0", Ini(StorePath(), m_section, WM_KEY_CURRENT));
+}
+
+namespace {
+
+// The watermark dialog of a second sheet, on a thread of its own.
+struct DialogOnThread {
+    PrinterContext* pContext;
+    int iResult;
+};
+DWORD WINAPI RunDialogOnThread(void* pv)
+{
+    DialogOnThread* p = static_cast<DialogOnThread*>(pv);
+    p->iResult = WatermarkDialog(nullptr, p->pContext);
+    return 0;
+}
+
+}  // namespace
+
+// Two sheets' dialogs open at once on two threads: each Cancel puts back
+// its own sheet's record.
+TEST_F(WatermarkStoreTest, TwoDialogsOpenAtOnceEachRestoreTheirOwnRecord)
+{
+    PrinterContext* pOther = OpenPrinterContext(s_printer.hPrinter, nullptr);
+    ASSERT_NE(nullptr, pOther);
+    for (PrinterContext* p : {m_pContext, pOther}) {
+        p->bPermission = TRUE;
+        p->dialogs.watermark.wWatermarkIndex = WATERMARK_INDEX_NEW;
+        p->jobSettings.priv.renderBlock.watermark.lWatermarkFlags = WM_ON;
+    }
+    std::strcpy(Record().szWatermarkText, "First");
+    Record().lWatermarkX = 11;
+    std::strcpy(pOther->jobSettings.priv.renderBlock.watermark.szWatermarkText, "Second");
+    pOther->jobSettings.priv.renderBlock.watermark.lWatermarkX = -22;
+
+    DialogOnThread other = {pOther, 0};
+    int iFirst = 0, cQuestions = 0;
+    HANDLE hOtherThread = nullptr;
+    WithUser([&] { iFirst = WatermarkDialog(nullptr, m_pContext); },
+             [&] {
+                 HWND hFirst = SheetWaitForBox(L"Watermark Setting", kWaitMs);
+                 ASSERT_NE(nullptr, hFirst);
+                 hOtherThread = CreateThread(nullptr, 0, RunDialogOnThread, &other, 0, nullptr);
+                 HWND hSecond = nullptr;
+                 for (int i = 0; i < 100 && !hSecond; ++i) {
+                     Sleep(50);
+                     for (HWND h = FindWindowW(nullptr, L"Watermark Setting"); h;
+                          h = FindWindowExW(nullptr, h, nullptr, L"Watermark Setting"))
+                         if (h != hFirst && IsWindowVisible(h))  // shown once it is set up
+                             hSecond = h;
+                 }
+                 ASSERT_NE(nullptr, hSecond);
+                 // Crossed: the first opened is cancelled first. Neither
+                 // record was changed, so neither asks to save.
+                 for (HWND hDlg : {hFirst, hSecond}) {
+                     PostClick(hDlg, IDCANCEL);
+                     HWND hAsk = SheetWaitForBox(L"Save Watermark", 1000);
+                     if (hAsk) {
+                         ++cQuestions;
+                         SheetAnswerBox(hAsk, IDNO, kWaitMs);
+                     }
+                     SheetWaitGone(hDlg, kWaitMs);
+                 }
+             });
+    EXPECT_EQ(0, cQuestions);
+    if (hOtherThread) {
+        WaitForSingleObject(hOtherThread, kWaitMs);
+        CloseHandle(hOtherThread);
+    }
+    EXPECT_EQ(-1, iFirst);
+    EXPECT_EQ(-1, other.iResult);
+    EXPECT_STREQ("First", Record().szWatermarkText);
+    EXPECT_EQ(11, Record().lWatermarkX);
+    EXPECT_STREQ("Second", pOther->jobSettings.priv.renderBlock.watermark.szWatermarkText);
+    EXPECT_EQ(-22, pOther->jobSettings.priv.renderBlock.watermark.lWatermarkX);
+    ClosePrinterContext(pOther);
 }
