@@ -702,7 +702,8 @@ TEST_F(AdvancedPageTest, DestinationListNamesTraysMailboxesAndUsers)
     std::wstring users = UserMailboxFile();
     DeleteFileW(users.c_str());
     std::wstring section = std::wstring(L"Mailbox,") + s_printer.szName;
-    WritePrivateProfileStringW(section.c_str(), L"user0", L"Anna;9", users.c_str());
+    // A name may itself hold " (": the tray suffix is not part of it.
+    WritePrivateProfileStringW(section.c_str(), L"user0", L"Anna (Sales);9", users.c_str());
     WritePrivateProfileStringW(section.c_str(), L"user1", L"Ben;3", users.c_str());  // tray 3 is no mailbox
     WritePrivateProfileStringW(section.c_str(), L"user2", L"Broken", users.c_str());
     WritePrivateProfileStringW(section.c_str(), L"user3", L"Cleo;8", users.c_str());
@@ -724,7 +725,7 @@ TEST_F(AdvancedPageTest, DestinationListNamesTraysMailboxesAndUsers)
         EXPECT_EQ(ResString(IDS_DEST_STANDARD_TRAY), list[0]);
         EXPECT_EQ(ResString(IDS_DEST_FINISHER), list[1]);
         EXPECT_NE(std::wstring::npos, list[2].find(L" 7"));
-        EXPECT_EQ(0u, list[4].find(L"Anna ("));
+        EXPECT_EQ(0u, list[4].find(L"Anna (Sales) ("));
         EXPECT_EQ(0u, list[5].find(L"Cleo ("));
         EXPECT_EQ(std::wstring::npos, list[12].find(ResString(IDS_DEST_MAILBOX_SUFFIX))) << "tray 7";
         EXPECT_NE(std::wstring::npos, list[13].find(ResString(IDS_DEST_MAILBOX_SUFFIX))) << "tray 8";
@@ -745,7 +746,7 @@ TEST_F(AdvancedPageTest, DestinationListNamesTraysMailboxesAndUsers)
         ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hPage, IDC_DEST_LIST), 4));
         SheetSettle(hPage);
         EXPECT_EQ(9, Priv().sDestination);
-        EXPECT_STREQ(L"Anna", m_pContext->dialogs.mailbox.szDestinationUser);
+        EXPECT_STREQ(L"Anna (Sales)", m_pContext->dialogs.mailbox.szDestinationUser);
         EXPECT_TRUE(Enabled(hPage, IDC_DEST_FULL));
     });
     EXPECT_EQ(9, Priv().sDestination);
@@ -819,4 +820,38 @@ TEST_F(AdvancedPageTest, UserSettingsAreSavedNamedAndDeleted)
     });
     DeleteFileW(options.c_str());
     DeleteFileW(users.c_str());
+}
+
+// The administrators' setting and the user's of one name: Delete takes the
+// file the chosen entry names, whatever the last "Save As" check box said.
+TEST_F(AdvancedPageTest, DeletingAUserSettingTakesTheFileItsEntryNames)
+{
+    std::wstring options = OfferDestinationPanel(Priv());
+    std::wstring users = UserMailboxFile(), admin = DriverFilesFolder() + L"\\qvkz4100.ini";
+    DeleteFileW(users.c_str());
+    DeleteFileW(admin.c_str());
+    WritePrivateProfileStringW(L"Primary:", L"Define0", L"Night", admin.c_str());
+    WritePrivateProfileStringW(L"Night", L"KZ4100", L"6", admin.c_str());
+    WritePrivateProfileStringW(L"Secondary:", L"Define0", L"Night", users.c_str());
+    WritePrivateProfileStringW(L"Night", L"KZ4100", L"4", users.c_str());
+    Priv().bMailboxCount = 6;
+    Run([&](HWND, HWND hPage) {
+        HWND hSettings = GetDlgItem(hPage, IDC_DEST_SETTING);
+        LRESULT iAdmin = SendMessageW(hSettings, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(L"Night *"));
+        ASSERT_NE(CB_ERR, iAdmin);
+        ASSERT_TRUE(SheetChooseListEntry(hSettings, int(iAdmin)));
+        SheetSettle(hPage);
+        EXPECT_EQ(6, Priv().bMailboxCount) << "read from the administrators' file";
+        Click(hPage, IDC_DEST_DELETE);
+        std::vector<std::wstring> left = ComboTexts(hPage, IDC_DEST_SETTING);
+        EXPECT_EQ(2u, left.size());
+        EXPECT_EQ(L"Night", left.back());
+    });
+    EXPECT_EQ(L"", IniValue(admin, L"Primary:", L"Define0"));
+    EXPECT_EQ(L"", IniValue(admin, L"Night", L"KZ4100"));
+    EXPECT_EQ(L"Night", IniValue(users, L"Secondary:", L"Define0")) << "the user's own setting stays";
+    EXPECT_EQ(L"4", IniValue(users, L"Night", L"KZ4100"));
+    DeleteFileW(options.c_str());
+    DeleteFileW(users.c_str());
+    DeleteFileW(admin.c_str());
 }
