@@ -728,4 +728,37 @@ TEST(PreviewPlacement, CentreOverSheet)
     }
 }
 
+// A sheet on another monitor than the primary one: its dialog stays on that
+// monitor (under Xvfb with Xinerama and two screens; one monitor has no case).
+BOOL CALLBACK NoteSecondMonitor(HMONITOR hMonitor, HDC, RECT*, LPARAM lParam)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(hMonitor, &info) && !(info.dwFlags & MONITORINFOF_PRIMARY)) {
+        *reinterpret_cast<RECT*>(lParam) = info.rcWork;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST(PreviewPlacement, CentreOverSheetKeepsTheSheetsMonitor)
+{
+    RECT rcSecond = {};
+    EnumDisplayMonitors(nullptr, nullptr, NoteSecondMonitor, reinterpret_cast<LPARAM>(&rcSecond));
+    if (IsRectEmpty(&rcSecond))
+        GTEST_SKIP() << "one monitor";
+    // At the second monitor's right edge, wider than the room left there.
+    HWND hSheet = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, rcSecond.right - 300, rcSecond.top + 40, 600, 400,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND hDialog = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 100, hSheet, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hDialog);
+    // The sheet's monitor is the one holding most of it.
+    CentreOverSheet(hDialog);
+    RECT rcDialog;
+    GetWindowRect(hDialog, &rcDialog);
+    EXPECT_EQ(rcSecond.right - 400, rcDialog.left) << "kept inside the sheet's monitor";
+    DestroyWindow(hDialog);
+    DestroyWindow(hSheet);
+}
+
 }  // namespace
