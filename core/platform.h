@@ -21,6 +21,12 @@ void PlatUnmapFile(PlatFileView* pView);
 // cbBuffer only when the file ends there. FALSE when it cannot be opened or read.
 BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, size_t* pcbRead);
 
+// Reads a whole file into a new global block (PlatGlobalFree; not zero-filled
+// beyond the file's bytes) when its size lies within cbMin..cbMax: one open,
+// one size query, one read. Null when it cannot be opened or read, or its
+// size is outside the range; *pcbFile is the size read (0 on failure).
+BYTE* PlatReadFileGlobal(const char16_t* pszPath, size_t cbMin, size_t cbMax, size_t* pcbFile);
+
 // Replaces a file's contents: writes a temporary file beside it, then renames
 // it over the target, so readers never see a torn file.
 BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData);

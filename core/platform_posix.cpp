@@ -173,6 +173,28 @@ BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, 
     return TRUE;
 }
 
+BYTE* PlatReadFileGlobal(const char16_t* pszPath, size_t cbMin, size_t cbMax, size_t* pcbFile)
+{
+    *pcbFile = 0;
+    struct stat st;
+    int fd = OpenRegularFile(pszPath, &st);
+    if (fd < 0)
+        return nullptr;
+    BYTE* pBlock = nullptr;
+    size_t cbFile = size_t(st.st_size);
+    if (uint64_t(st.st_size) >= cbMin && uint64_t(st.st_size) <= cbMax && uint64_t(st.st_size) <= 0xFFFFFFFFu) {
+        pBlock = static_cast<BYTE*>(malloc(cbFile ? cbFile : 1));
+        if (pBlock && ReadUpTo(fd, pBlock, cbFile) != ssize_t(cbFile)) {  // a read error, or the file shrank
+            free(pBlock);
+            pBlock = nullptr;
+        }
+        if (pBlock)
+            *pcbFile = cbFile;
+    }
+    close(fd);
+    return pBlock;
+}
+
 void PlatUnmapFile(PlatFileView* pView)
 {
     if (pView->pImpl == &g_readMarker)

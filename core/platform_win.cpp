@@ -113,6 +113,32 @@ BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, 
     return bOk;
 }
 
+BYTE* PlatReadFileGlobal(const char16_t* pszPath, size_t cbMin, size_t cbMax, size_t* pcbFile)
+{
+    *pcbFile = 0;
+    HANDLE hFile = CreateFileW(PlatW(pszPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return nullptr;
+    BYTE* pBlock = nullptr;
+    LARGE_INTEGER liSize;
+    if (GetFileSizeEx(hFile, &liSize) && liSize.QuadPart >= 0 && uint64_t(liSize.QuadPart) >= cbMin &&
+        uint64_t(liSize.QuadPart) <= cbMax && uint64_t(liSize.QuadPart) <= 0xFFFFFFFFu) {
+        DWORD cbFile = DWORD(liSize.QuadPart);
+        // Every byte is read over, so the block needs no zero fill.
+        pBlock = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, cbFile ? cbFile : 1));
+        DWORD cbGot = 0;
+        if (pBlock && (!ReadFile(hFile, pBlock, cbFile, &cbGot, nullptr) || cbGot != cbFile)) {
+            GlobalFree(pBlock);
+            pBlock = nullptr;
+        }
+        if (pBlock)
+            *pcbFile = cbFile;
+    }
+    CloseHandle(hFile);
+    return pBlock;
+}
+
 void PlatUnmapFile(PlatFileView* pView)
 {
     WinFileView* pImpl = static_cast<WinFileView*>(pView->pImpl);

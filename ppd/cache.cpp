@@ -103,28 +103,25 @@ bool FileDeclaredVersion(const char16_t* pszPath, FixedPoint* pfx)
     return bFound;
 }
 
-// A copy of the cache file when it is fresh and sound; null otherwise.
-PrinterDescription* TryCache(const char16_t* pszPath)
+// The cache file's block when it is fresh and sound; null otherwise. The
+// file is read straight into the block that is handed out and checked there:
+// besides the start of the description, one open, one size query and one read.
+PrinterDescription* TryCache(const char16_t* pszCache, const char16_t* pszPath)
 {
-    char16_t szCache[1024];
-    if (!CacheFileName(pszPath, szCache, sizeof(szCache) / sizeof(szCache[0])))
-        return nullptr;
     FixedPoint fxVersion = 0;
     if (!FileDeclaredVersion(pszPath, &fxVersion) || fxVersion == 0)
         return nullptr;
-    PlatFileView cache;
-    if (!PlatMapFile(szCache, &cache))
+    size_t cbCache = 0;
+    BYTE* pBlock = PlatReadFileGlobal(pszCache, kMinCacheFile, 0x7FFFFFFF, &cbCache);
+    if (!pBlock)
         return nullptr;
-    bool bFresh = cache.cbData >= kMinCacheFile;
-    PrinterDescription* pDesc = nullptr;
-    if (bFresh) {
-        PrinterDescription h;
-        memcpy(&h, cache.pData, sizeof(h));
-        if (h.cbSize == cache.cbData && h.fxFileVersion == fxVersion)
-            pDesc = DescriptionFromCacheImage(cache.pData, cache.cbData);
+    PrinterDescription h;
+    memcpy(&h, pBlock, sizeof(h));
+    if (h.cbSize != cbCache || h.fxFileVersion != fxVersion) {
+        PlatGlobalFree(pBlock);
+        return nullptr;
     }
-    PlatUnmapFile(&cache);
-    return pDesc;
+    return DescriptionFromOwnedCacheBlock(pBlock, cbCache);
 }
 
 }  // namespace
@@ -171,8 +168,10 @@ PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache
     if (!pszPath)
         return nullptr;
     size_t cchPath = WideLen(pszPath);
+    char16_t szCache[1024];
+    BOOL bHaveCacheName = CacheFileName(pszPath, szCache, sizeof(szCache) / sizeof(szCache[0]));
 
-    if (PrinterDescription* pDesc = TryCache(pszPath)) {
+    if (PrinterDescription* pDesc = bHaveCacheName ? TryCache(szCache, pszPath) : nullptr) {
         const char16_t* pszName = BpdWStr(pDesc, pDesc->pFileName);
         if (pszName && SameFileName(pszName, WideLen(pszName), pszPath, cchPath)) {
             if (pbFromCache)
@@ -190,8 +189,7 @@ PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache
     if (!pDesc)
         return nullptr;
     // A cache that cannot be written only means the next load parses again.
-    char16_t szCache[1024];
-    if (CacheFileName(pszPath, szCache, sizeof(szCache) / sizeof(szCache[0])))
+    if (bHaveCacheName)
         PlatWriteFileReplace(szCache, pDesc, pDesc->cbSize);
     LinkPredefined(pDesc);
     return pDesc;

@@ -168,6 +168,19 @@ bool BlockOk(const BYTE* pData, size_t cbData)
 
 }  // namespace
 
+PrinterDescription* DescriptionFromOwnedCacheBlock(BYTE* pBlock, size_t cbBlock)
+{
+    if (!pBlock)
+        return nullptr;
+    if (!BlockOk(pBlock, cbBlock)) {
+        PlatGlobalFree(pBlock);
+        return nullptr;
+    }
+    PrinterDescription* pDesc = reinterpret_cast<PrinterDescription*>(pBlock);
+    LinkPredefined(pDesc);
+    return pDesc;
+}
+
 PrinterDescription* DescriptionFromCacheImage(const BYTE* pData, size_t cbData)
 {
     if (!pData || cbData < BPD_HEADER_SIZE || cbData > 0x7FFFFFFF)
@@ -181,11 +194,5 @@ PrinterDescription* DescriptionFromCacheImage(const BYTE* pData, size_t cbData)
     if (!pBlock)
         return nullptr;
     memcpy(pBlock, pData, cbData);
-    if (!BlockOk(pBlock, cbData)) {
-        PlatGlobalFree(pBlock);
-        return nullptr;
-    }
-    PrinterDescription* pDesc = reinterpret_cast<PrinterDescription*>(pBlock);
-    LinkPredefined(pDesc);
-    return pDesc;
+    return DescriptionFromOwnedCacheBlock(pBlock, cbData);
 }

@@ -333,6 +333,10 @@ PrinterDescription* CompactDescription(WorkingDescription* pWd, DescriptionFailu
 // Fills apPredefined from the feature list of a checked block.
 void LinkPredefined(PrinterDescription* pDesc);
 
+// Checks a cache image already in a global block of its own (ppd/validate.cpp)
+// and makes it the description in place; the block is freed when it is not sound.
+PrinterDescription* DescriptionFromOwnedCacheBlock(BYTE* pBlock, size_t cbBlock);
+
 // ---- Name index lookups (inline: constraints resolve thousands of names) ----
 
 inline size_t NameSlotOf(const WNameIndex& idx, const void* pOwner, DWORD dwHash)

@@ -65,6 +65,37 @@ TEST(PlatFiles, EmptyMissingAndUnwritable)
     EXPECT_FALSE(PlatWriteFileReplace(U16(noDir.c_str()), "x", 1));
 }
 
+TEST(PlatFiles, WholeFileIntoAGlobalBlockOnlyWithinTheSizeRange)
+{
+    std::wstring path = TempFile(L".whole");
+    const char16_t* psz = U16(path.c_str());
+    ASSERT_TRUE(PlatWriteFileReplace(psz, "0123456789", 10));
+    struct Case {
+        size_t cbMin, cbMax;
+        bool bRead;
+    } aCases[] = {{0, 100, true}, {10, 10, true}, {11, 100, false}, {0, 9, false}};
+    for (const Case& c : aCases) {
+        size_t cb = 99;
+        BYTE* p = PlatReadFileGlobal(psz, c.cbMin, c.cbMax, &cb);
+        EXPECT_EQ(c.bRead, p != nullptr) << c.cbMin << ".." << c.cbMax;
+        EXPECT_EQ(c.bRead ? 10u : 0u, cb);
+        if (p) {
+            EXPECT_EQ(0, memcmp(p, "0123456789", 10));
+            EXPECT_GE(GlobalSize(p), 10u);
+        }
+        PlatGlobalFree(p);
+    }
+    ASSERT_TRUE(PlatWriteFileReplace(psz, "", 0));
+    size_t cb = 99;
+    BYTE* p = PlatReadFileGlobal(psz, 0, 100, &cb);
+    EXPECT_NE(nullptr, p) << "an empty file within the range reads as no bytes";
+    EXPECT_EQ(0u, cb);
+    PlatGlobalFree(p);
+    DeleteFileW(path.c_str());
+    EXPECT_EQ(nullptr, PlatReadFileGlobal(psz, 0, 100, &cb));
+    EXPECT_EQ(nullptr, PlatReadFileGlobal(U16(TempFile(L"-nodir\\x.bin").c_str()), 0, 100, &cb)) << "a missing folder";
+}
+
 TEST(PlatGlobal, ZeroFilledBlocks)
 {
     BYTE* p = static_cast<BYTE*>(PlatGlobalAlloc(100));

@@ -161,6 +161,8 @@ TEST(Cache, DamagedCacheFileIsRebuilt)
         void (*pfnDamage)(std::string& s);
     } aCases[] = {
         {"truncated by one byte", [](std::string& s) { s.pop_back(); }},
+        {"shorter than the header", [](std::string& s) { s.resize(16); }},
+        {"empty", [](std::string& s) { s.clear(); }},
         {"longer than cbSize", [](std::string& s) { s.append(4, '\0'); }},
         {"feature reference just below cbSize",
          [](std::string& s) {
