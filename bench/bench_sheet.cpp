@@ -2,14 +2,19 @@
 // spooler, with the property sheet host beside this program:
 //   open      DrvDocumentProperties with a prompt until the Basic page has
 //             painted (the shared description already cached), against the
-//             host opening a sheet of one empty page until that page has
-//             painted: median of N rounds each, and their ratio (target <= 3);
-//             beside it the Basic page's template alone in the host's sheet
-//             and the window-less record alone (context opened and closed)
+//             Basic page's template alone in the host's sheet (the platform's
+//             cost of the same page: its controls made and painted, without the
+//             page's code) until it has painted: median of N rounds each, the
+//             three sheets taking turns, and their ratio (target <= 1.15);
+//             beside it the host's sheet of one empty page and the window-less
+//             record alone (context opened and closed)
 //   cycles    C sheets opened, confirmed with OK and closed in this process:
-//             kernel handles, busy heap bytes and GDI objects before and after
+//             kernel handles, busy heap bytes and GDI objects before and after;
+//             then C sheets of the template alone, the platform's share of
+//             any growth. With --blocks, the heap blocks still busy after the
+//             driver's cycles that were not busy before (size and first bytes).
 //
-//   bench_sheet [ROUNDS] [CYCLES]      defaults 15 and 200; needs a display (Xvfb)
+//   bench_sheet [--blocks] [ROUNDS] [CYCLES]      defaults 15 and 1000; needs a display (Xvfb)
 // Environment DRV_TEST_BIN names the build's bin folder (the driver DLL to
 // install); run from the repository root (data/VLN700K.PPD).
 #include <windows.h>
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -210,6 +216,74 @@ unsigned long long CountHeapBytes()
     return cb;
 }
 
+// The busy blocks of the process's heaps: address, size and heap index.
+struct HeapBlock {
+    ULONG_PTR uAddress;
+    DWORD cbData;
+    DWORD iHeap;
+};
+
+std::vector<HeapBlock> HeapBlocks()
+{
+    std::vector<HeapBlock> blocks;
+    HANDLE ahHeaps[64];
+    DWORD cHeaps = GetProcessHeaps(64, ahHeaps);
+    for (DWORD i = 0; i < cHeaps && i < 64; ++i) {
+        if (!HeapLock(ahHeaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(ahHeaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                blocks.push_back({reinterpret_cast<ULONG_PTR>(entry.lpData), entry.cbData, i});
+        HeapUnlock(ahHeaps[i]);
+    }
+    std::sort(blocks.begin(), blocks.end(),
+              [](const HeapBlock& a, const HeapBlock& b) { return a.uAddress < b.uAddress; });
+    return blocks;
+}
+
+// The blocks busy now that were not busy (at that address and size) before:
+// count, bytes and the first bytes of a few, to tell whose they are.
+void PrintNewBlocks(const std::vector<HeapBlock>& before, const std::vector<HeapBlock>& after, int cShow)
+{
+    auto same = [](const HeapBlock& a, const HeapBlock& b) {
+        return a.uAddress == b.uAddress && a.cbData == b.cbData;
+    };
+    int cNew = 0, cGone = 0;
+    unsigned long long cbNew = 0, cbGone = 0;
+    for (const HeapBlock& b : after) {
+        auto it = std::lower_bound(before.begin(), before.end(), b, [](const HeapBlock& x, const HeapBlock& y) {
+            return x.uAddress < y.uAddress;
+        });
+        if (it != before.end() && same(*it, b))
+            continue;
+        ++cNew;
+        cbNew += b.cbData;
+        if (cNew > cShow)
+            continue;
+        std::printf("  new block in heap %lu: %lu bytes:", b.iHeap, b.cbData);
+        const BYTE* p = reinterpret_cast<const BYTE*>(b.uAddress);
+        DWORD cb = std::min<DWORD>(b.cbData, 48);
+        for (DWORD i = 0; i < cb; ++i)
+            std::printf(" %02x", p[i]);
+        std::printf("  |");
+        for (DWORD i = 0; i < cb; ++i)
+            std::printf("%c", p[i] >= 32 && p[i] < 127 ? p[i] : '.');
+        std::printf("|\n");
+    }
+    for (const HeapBlock& b : before) {
+        auto it = std::lower_bound(after.begin(), after.end(), b, [](const HeapBlock& x, const HeapBlock& y) {
+            return x.uAddress < y.uAddress;
+        });
+        if (it == after.end() || !same(*it, b)) {
+            ++cGone;
+            cbGone += b.cbData;
+        }
+    }
+    std::printf("  blocks busy only after: %d (%llu bytes); busy only before: %d (%llu bytes)\n", cNew, cbNew,
+                cGone, cbGone);
+}
+
 // GDI objects: the system's count when it follows objects being made (it
 // does on Windows); else a probe of the handle table, where a handle value
 // without its upper word names any live object of that slot (wine).
@@ -257,8 +331,14 @@ double Median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    BOOL bBlocks = FALSE;
+    if (argc > 1 && std::strcmp(argv[1], "--blocks") == 0) {
+        bBlocks = TRUE;
+        --argc;
+        ++argv;
+    }
     int cRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    int cCycles = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+    int cCycles = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
 
     TestPrinterSetup setup = {L"TARSEN VL-N700K", kDescription, L"Sheet bench", nullptr, FALSE};
     TestPrinter printer;
@@ -275,8 +355,9 @@ int main(int argc, char** argv)
     PFN_COMMON_SHEET pfnHost = hHost ? reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(
                                            GetProcAddress(hHost, "CommonPropertySheetUIW")))
                                      : nullptr;
-    if (!pfnProps || !pfnHost) {
-        std::fprintf(stderr, "bench_sheet: the driver DLL or the sheet host does not load\n");
+    HMODULE hTemplates = LoadLibraryExW(TestBinPath(L"VLN7L03A.DLL").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!pfnProps || !pfnHost || !hTemplates) {
+        std::fprintf(stderr, "bench_sheet: the driver DLL, its resource library or the sheet host does not load\n");
         RemoveTestPrinter(&printer);
         return 1;
     }
@@ -289,33 +370,33 @@ int main(int argc, char** argv)
         DWORD dwResult = 0;
         pfnHost(nullptr, EmptySheet, 0, &dwResult);
     };
+    auto openTemplateSheet = [&] {
+        g_hTemplateModule = hTemplates;
+        DWORD dwResult = 0;
+        pfnHost(nullptr, EmptySheet, 0, &dwResult);
+        g_hTemplateModule = nullptr;
+    };
 
-    // Warm: the description cached, the classes and fonts of both sheets made.
+    // Warm: the description cached, the classes and fonts of every sheet made.
     for (int i = 0; i < 2; ++i) {
         TimedSheet(FALSE, openDriverSheet);
+        TimedSheet(FALSE, openTemplateSheet);
         TimedSheet(FALSE, openEmptySheet);
     }
-    std::vector<double> driver, empty;
+    // The sheets take turns, so that other work on the machine falls on all alike.
+    std::vector<double> driver, templateOnly, empty;
     for (int r = 0; r < cRounds; ++r) {
         double d = TimedSheet(FALSE, openDriverSheet);
+        double t = TimedSheet(FALSE, openTemplateSheet);
         double e = TimedSheet(FALSE, openEmptySheet);
-        if (d < 0 || e < 0) {
+        if (d < 0 || t < 0 || e < 0) {
             std::fprintf(stderr, "bench_sheet: a sheet did not show\n");
             RemoveTestPrinter(&printer);
             return 1;
         }
         driver.push_back(d);
+        templateOnly.push_back(t);
         empty.push_back(e);
-    }
-    // What the Basic page's controls alone cost, in the host's sheet.
-    std::vector<double> templateOnly;
-    g_hTemplateModule = LoadLibraryExW(TestBinPath(L"VLN7L03A.DLL").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (g_hTemplateModule) {
-        TimedSheet(FALSE, openEmptySheet);
-        for (int r = 0; r < cRounds; ++r)
-            templateOnly.push_back(TimedSheet(FALSE, openEmptySheet));
-        FreeLibrary(g_hTemplateModule);
-        g_hTemplateModule = nullptr;
     }
     // The empty page in the pages' font: what the font alone adds.
     std::vector<double> emptyFont;
@@ -331,16 +412,19 @@ int main(int argc, char** argv)
         pfnProps(nullptr, printer.hPrinter, printer.szName, reinterpret_cast<DEVMODEW*>(out.data()), nullptr, DM_COPY);
         contextOnly.push_back(Now() - t0);
     }
-    double dDriver = Median(driver), dEmpty = Median(empty);
-    double dRatio = dDriver / dEmpty;
-    std::printf("open until painted, median of %d: printing preferences %.1f ms, empty sheet %.1f ms, ratio %.2f "
-                "(target <= 3) %s\n",
-                cRounds, dDriver * 1000, dEmpty * 1000, dRatio, dRatio <= 3 ? "ok" : "OVER");
-    std::printf("  for comparison: the Basic page's template alone in the host's sheet %.1f ms; the empty page in the "
+    double dDriver = Median(driver), dTemplate = Median(templateOnly), dEmpty = Median(empty);
+    double dRatio = dDriver / dTemplate;
+    std::printf("open until painted, median of %d: printing preferences %.1f ms, the Basic page's template alone in "
+                "the host's sheet %.1f ms, ratio %.2f (target <= 1.15) %s\n",
+                cRounds, dDriver * 1000, dTemplate * 1000, dRatio, dRatio <= 1.15 ? "ok" : "OVER");
+    std::printf("  for comparison: the host's empty sheet %.1f ms (printing preferences %.2fx); the empty page in the "
                 "pages' font %.1f ms; the context alone (window-less record, opened and closed) %.1f ms\n",
-                Median(templateOnly) * 1000, Median(emptyFont) * 1000, Median(contextOnly) * 1000);
+                dEmpty * 1000, dDriver / dEmpty, Median(emptyFont) * 1000, Median(contextOnly) * 1000);
 
     ChooseGdiCount();
+    std::vector<HeapBlock> blocks0;
+    if (bBlocks)
+        blocks0 = HeapBlocks();
     DWORD cHandles0 = CountHandles();
     unsigned long long cbHeap0 = CountHeapBytes();
     DWORD cGdi0 = CountGdiObjects();
@@ -351,14 +435,32 @@ int main(int argc, char** argv)
     DWORD cHandles1 = CountHandles();
     unsigned long long cbHeap1 = CountHeapBytes();
     DWORD cGdi1 = CountGdiObjects();
-    std::printf("%d open/OK/close cycles (%d shown): handles %lu -> %lu, heap bytes %llu -> %llu, "
+    std::printf("%d open/OK/close cycles (%d shown): handles %lu -> %lu, heap bytes %llu -> %llu (%+lld), "
                 "GDI objects %lu -> %lu\n",
-                cCycles, cShown, cHandles0, cHandles1, cbHeap0, cbHeap1, cGdi0, cGdi1);
+                cCycles, cShown, cHandles0, cHandles1, cbHeap0, cbHeap1, (long long)(cbHeap1 - cbHeap0), cGdi0,
+                cGdi1);
+    if (bBlocks)
+        PrintNewBlocks(blocks0, HeapBlocks(), 40);
     BOOL bKept = cShown == cCycles && cHandles1 <= cHandles0 && cGdi1 <= cGdi0 && cbHeap1 <= cbHeap0;
     std::printf("resources %s\n", bKept ? "where they started" : "GREW");
 
+    // The platform's share: the same number of sheets of the template alone,
+    // closed with OK, which run no code of the driver's pages.
+    DWORD cHandles2 = CountHandles();
+    unsigned long long cbHeap2 = CountHeapBytes();
+    DWORD cGdi2 = CountGdiObjects();
+    for (int c = 0; c < cCycles; ++c)
+        TimedSheet(TRUE, openTemplateSheet);
+    DWORD cHandles3 = CountHandles();
+    unsigned long long cbHeap3 = CountHeapBytes();
+    DWORD cGdi3 = CountGdiObjects();
+    std::printf("  the template alone, %d cycles: handles %lu -> %lu, heap bytes %llu -> %llu (%+lld), "
+                "GDI objects %lu -> %lu\n",
+                cCycles, cHandles2, cHandles3, cbHeap2, cbHeap3, (long long)(cbHeap3 - cbHeap2), cGdi2, cGdi3);
+
+    FreeLibrary(hTemplates);
     FreeLibrary(hHost);
     FreeLibrary(hDriver);
     RemoveTestPrinter(&printer);
-    return dRatio <= 3 && bKept ? 0 : 2;
+    return dRatio <= 1.15 && bKept ? 0 : 2;
 }
