@@ -21,15 +21,27 @@ void PlatUnmapFile(PlatFileView* pView);
 // cbBuffer only when the file ends there. FALSE when it cannot be opened or read.
 BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, size_t* pcbRead);
 
-// Reads a whole file into a new global block (PlatGlobalFree; not zero-filled
-// beyond the file's bytes) when its size lies within cbMin..cbMax: one open,
-// one size query, one read. Null when it cannot be opened or read, or its
-// size is outside the range; *pcbFile is the size read (0 on failure).
-BYTE* PlatReadFileGlobal(const char16_t* pszPath, size_t cbMin, size_t cbMax, size_t* pcbFile);
+// Reads a whole file whose size is already known (from PlatFileStamp) into a
+// new global block (PlatGlobalFree): one open and one read. Null when it
+// cannot be opened or read, or its size is not cbFile.
+BYTE* PlatReadFileGlobalSized(const char16_t* pszPath, size_t cbFile);
+
+// A file's last-write time (the platform's units; only compared for
+// equality) and size, asked by name without opening the file. bSettled: the
+// time lies more than 2 seconds back, so any later change of the file gives
+// it another time even where the file system keeps coarse times.
+struct PlatFileStampInfo {
+    uint64_t qwWriteTime;
+    uint64_t cbSize;
+    BOOL bSettled;
+};
+BOOL PlatFileStamp(const char16_t* pszPath, PlatFileStampInfo* pStamp);
 
 // Replaces a file's contents: writes a temporary file beside it, then renames
-// it over the target, so readers never see a torn file.
-BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData);
+// it over the target, so readers never see a torn file. With qwWriteTime
+// the new file gets that last-write time (a time of PlatFileStamp).
+BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData,
+                          const uint64_t* pqwWriteTime = nullptr);
 
 // Global blocks: zero-filled, freed by the caller with PlatGlobalFree.
 void* PlatGlobalAlloc(size_t cb);

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -173,26 +174,34 @@ BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, 
     return TRUE;
 }
 
-BYTE* PlatReadFileGlobal(const char16_t* pszPath, size_t cbMin, size_t cbMax, size_t* pcbFile)
+BYTE* PlatReadFileGlobalSized(const char16_t* pszPath, size_t cbFile)
 {
-    *pcbFile = 0;
     struct stat st;
     int fd = OpenRegularFile(pszPath, &st);
     if (fd < 0)
         return nullptr;
-    BYTE* pBlock = nullptr;
-    size_t cbFile = size_t(st.st_size);
-    if (uint64_t(st.st_size) >= cbMin && uint64_t(st.st_size) <= cbMax && uint64_t(st.st_size) <= 0xFFFFFFFFu) {
-        pBlock = static_cast<BYTE*>(malloc(cbFile ? cbFile : 1));
-        if (pBlock && ReadUpTo(fd, pBlock, cbFile) != ssize_t(cbFile)) {  // a read error, or the file shrank
-            free(pBlock);
-            pBlock = nullptr;
-        }
-        if (pBlock)
-            *pcbFile = cbFile;
+    BYTE* pBlock = static_cast<BYTE*>(malloc(cbFile + 1));
+    // One byte more than the file should hold: filling it means the file grew.
+    if (pBlock && ReadUpTo(fd, pBlock, cbFile + 1) != ssize_t(cbFile)) {
+        free(pBlock);
+        pBlock = nullptr;
     }
     close(fd);
     return pBlock;
+}
+
+BOOL PlatFileStamp(const char16_t* pszPath, PlatFileStampInfo* pStamp)
+{
+    struct stat st;
+    if (stat(NativePath(pszPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FALSE;
+    pStamp->qwWriteTime = uint64_t(st.st_mtim.tv_sec) * 1000000000u + uint64_t(st.st_mtim.tv_nsec);
+    pStamp->cbSize = uint64_t(st.st_size);
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t qwNow = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    pStamp->bSettled = pStamp->qwWriteTime + 2000000000ull < qwNow;
+    return TRUE;
 }
 
 void PlatUnmapFile(PlatFileView* pView)
@@ -206,7 +215,7 @@ void PlatUnmapFile(PlatFileView* pView)
     pView->pImpl = nullptr;
 }
 
-BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData)
+BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData, const uint64_t* pqwWriteTime)
 {
     std::string path = NativePath(pszPath);
     std::string tmp = path + ".tmp" + std::to_string(getpid());
@@ -224,6 +233,18 @@ BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbD
         }
         p += n;
         left -= size_t(n);
+    }
+    if (pqwWriteTime) {
+        struct timespec aTimes[2];
+        aTimes[0].tv_sec = 0;
+        aTimes[0].tv_nsec = UTIME_OMIT;
+        aTimes[1].tv_sec = time_t(*pqwWriteTime / 1000000000u);
+        aTimes[1].tv_nsec = long(*pqwWriteTime % 1000000000u);
+        if (futimens(fd, aTimes) != 0) {
+            close(fd);
+            unlink(tmp.c_str());
+            return FALSE;
+        }
     }
     if (close(fd) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
         unlink(tmp.c_str());

@@ -113,30 +113,39 @@ BOOL PlatReadFileStart(const char16_t* pszPath, void* pBuffer, size_t cbBuffer, 
     return bOk;
 }
 
-BYTE* PlatReadFileGlobal(const char16_t* pszPath, size_t cbMin, size_t cbMax, size_t* pcbFile)
+BYTE* PlatReadFileGlobalSized(const char16_t* pszPath, size_t cbFile)
 {
-    *pcbFile = 0;
+    if (cbFile >= 0xFFFFFFFFu)
+        return nullptr;
     HANDLE hFile = CreateFileW(PlatW(pszPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return nullptr;
-    BYTE* pBlock = nullptr;
-    LARGE_INTEGER liSize;
-    if (GetFileSizeEx(hFile, &liSize) && liSize.QuadPart >= 0 && uint64_t(liSize.QuadPart) >= cbMin &&
-        uint64_t(liSize.QuadPart) <= cbMax && uint64_t(liSize.QuadPart) <= 0xFFFFFFFFu) {
-        DWORD cbFile = DWORD(liSize.QuadPart);
-        // Every byte is read over, so the block needs no zero fill.
-        pBlock = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, cbFile ? cbFile : 1));
-        DWORD cbGot = 0;
-        if (pBlock && (!ReadFile(hFile, pBlock, cbFile, &cbGot, nullptr) || cbGot != cbFile)) {
-            GlobalFree(pBlock);
-            pBlock = nullptr;
-        }
-        if (pBlock)
-            *pcbFile = cbFile;
+    // One byte more than the file should hold: a read that fills it means the
+    // file grew since its size was taken.
+    BYTE* pBlock = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, cbFile + 1));
+    DWORD cbGot = 0;
+    if (pBlock && (!ReadFile(hFile, pBlock, DWORD(cbFile + 1), &cbGot, nullptr) || cbGot != cbFile)) {
+        GlobalFree(pBlock);
+        pBlock = nullptr;
     }
     CloseHandle(hFile);
     return pBlock;
+}
+
+BOOL PlatFileStamp(const char16_t* pszPath, PlatFileStampInfo* pStamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(PlatW(pszPath), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    pStamp->qwWriteTime = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    pStamp->cbSize = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    FILETIME ftNow;
+    GetSystemTimeAsFileTime(&ftNow);
+    uint64_t qwNow = (uint64_t(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime;
+    pStamp->bSettled = pStamp->qwWriteTime + 2 * 10000000ull < qwNow;  // 100 ns units
+    return TRUE;
 }
 
 void PlatUnmapFile(PlatFileView* pView)
@@ -153,7 +162,7 @@ void PlatUnmapFile(PlatFileView* pView)
     pView->pImpl = nullptr;
 }
 
-BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData)
+BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbData, const uint64_t* pqwWriteTime)
 {
     if (cbData > 0xFFFFFFFFu)
         return FALSE;
@@ -173,6 +182,10 @@ BOOL PlatWriteFileReplace(const char16_t* pszPath, const void* pData, size_t cbD
     if (hFile != INVALID_HANDLE_VALUE) {
         DWORD cbWritten = 0;
         bOk = WriteFile(hFile, pData, DWORD(cbData), &cbWritten, nullptr) && cbWritten == cbData;
+        if (bOk && pqwWriteTime) {
+            FILETIME ft = {DWORD(*pqwWriteTime), DWORD(*pqwWriteTime >> 32)};
+            bOk = SetFileTime(hFile, nullptr, nullptr, &ft);
+        }
         bOk = CloseHandle(hFile) && bOk;
         if (bOk)
             bOk = MoveFileExW(pszTemp, pszTarget, MOVEFILE_REPLACE_EXISTING);

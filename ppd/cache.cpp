@@ -103,21 +103,31 @@ bool FileDeclaredVersion(const char16_t* pszPath, FixedPoint* pfx)
     return bFound;
 }
 
-// The cache file's block when it is fresh and sound; null otherwise. The
-// file is read straight into the block that is handed out and checked there:
-// besides the start of the description, one open, one size query and one read.
+// The cache file's block when it is fresh and sound; null otherwise. A
+// cache file that carries its description's last-write time was written
+// from this very description (see LoadDescriptionEx), so the description's
+// version need not be read again: the load is two queries by name, one open
+// and one read straight into the block that is handed out, checked there.
+// Any other cache file is fresh when its version is the one the description
+// declares.
 PrinterDescription* TryCache(const char16_t* pszCache, const char16_t* pszPath)
 {
-    FixedPoint fxVersion = 0;
-    if (!FileDeclaredVersion(pszPath, &fxVersion) || fxVersion == 0)
+    PlatFileStampInfo stampDesc, stampCache;
+    if (!PlatFileStamp(pszPath, &stampDesc) || !PlatFileStamp(pszCache, &stampCache) ||
+        stampCache.cbSize < kMinCacheFile || stampCache.cbSize > 0x7FFFFFFF)
         return nullptr;
-    size_t cbCache = 0;
-    BYTE* pBlock = PlatReadFileGlobal(pszCache, kMinCacheFile, 0x7FFFFFFF, &cbCache);
+    BOOL bStamped = stampDesc.bSettled && stampCache.qwWriteTime == stampDesc.qwWriteTime;
+    FixedPoint fxVersion = 0;
+    if (!bStamped && (!FileDeclaredVersion(pszPath, &fxVersion) || fxVersion == 0))
+        return nullptr;
+    size_t cbCache = size_t(stampCache.cbSize);
+    BYTE* pBlock = PlatReadFileGlobalSized(pszCache, cbCache);
     if (!pBlock)
         return nullptr;
     PrinterDescription h;
     memcpy(&h, pBlock, sizeof(h));
-    if (h.cbSize != cbCache || h.fxFileVersion != fxVersion) {
+    BOOL bFresh = h.cbSize == cbCache && (bStamped ? h.fxFileVersion != 0 : h.fxFileVersion == fxVersion);
+    if (!bFresh) {
         PlatGlobalFree(pBlock);
         return nullptr;
     }
@@ -181,6 +191,10 @@ PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache
         FreeDescription(pDesc);
     }
 
+    // Taken before the parse: a change of the description from here on gives
+    // it another time than the one the cache file will carry.
+    PlatFileStampInfo stampDesc;
+    BOOL bHaveStamp = PlatFileStamp(pszPath, &stampDesc) && stampDesc.bSettled;
     WorkingDescription* pWd = ParseDescriptionFile(pszPath, pFailure);
     if (!pWd)
         return nullptr;
@@ -189,8 +203,14 @@ PrinterDescription* LoadDescriptionEx(const char16_t* pszPath, BOOL* pbFromCache
     if (!pDesc)
         return nullptr;
     // A cache that cannot be written only means the next load parses again.
-    if (bHaveCacheName)
-        PlatWriteFileReplace(szCache, pDesc, pDesc->cbSize);
+    // It carries the description's time only where the version test would
+    // accept it (a description without a usable version is parsed every time).
+    if (bHaveCacheName) {
+        FixedPoint fxDeclared = 0;
+        BOOL bStamp = bHaveStamp && pDesc->fxFileVersion != 0 && FileDeclaredVersion(pszPath, &fxDeclared) &&
+                      fxDeclared == pDesc->fxFileVersion;
+        PlatWriteFileReplace(szCache, pDesc, pDesc->cbSize, bStamp ? &stampDesc.qwWriteTime : nullptr);
+    }
     LinkPredefined(pDesc);
     return pDesc;
 }

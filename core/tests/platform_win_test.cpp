@@ -65,35 +65,42 @@ TEST(PlatFiles, EmptyMissingAndUnwritable)
     EXPECT_FALSE(PlatWriteFileReplace(U16(noDir.c_str()), "x", 1));
 }
 
-TEST(PlatFiles, WholeFileIntoAGlobalBlockOnlyWithinTheSizeRange)
+TEST(PlatFiles, StampThenReadOfTheStampedSizeAndAStampedReplace)
 {
     std::wstring path = TempFile(L".whole");
     const char16_t* psz = U16(path.c_str());
     ASSERT_TRUE(PlatWriteFileReplace(psz, "0123456789", 10));
+    PlatFileStampInfo stamp = {};
+    ASSERT_TRUE(PlatFileStamp(psz, &stamp));
+    EXPECT_EQ(10u, stamp.cbSize);
+    EXPECT_FALSE(stamp.bSettled) << "written just now";
     struct Case {
-        size_t cbMin, cbMax;
+        size_t cbAsked;
         bool bRead;
-    } aCases[] = {{0, 100, true}, {10, 10, true}, {11, 100, false}, {0, 9, false}};
+    } aCases[] = {{10, true}, {9, false}, {11, false}, {0, false}};
     for (const Case& c : aCases) {
-        size_t cb = 99;
-        BYTE* p = PlatReadFileGlobal(psz, c.cbMin, c.cbMax, &cb);
-        EXPECT_EQ(c.bRead, p != nullptr) << c.cbMin << ".." << c.cbMax;
-        EXPECT_EQ(c.bRead ? 10u : 0u, cb);
+        BYTE* p = PlatReadFileGlobalSized(psz, c.cbAsked);
+        EXPECT_EQ(c.bRead, p != nullptr) << c.cbAsked;
         if (p) {
             EXPECT_EQ(0, memcmp(p, "0123456789", 10));
-            EXPECT_GE(GlobalSize(p), 10u);
         }
         PlatGlobalFree(p);
     }
-    ASSERT_TRUE(PlatWriteFileReplace(psz, "", 0));
-    size_t cb = 99;
-    BYTE* p = PlatReadFileGlobal(psz, 0, 100, &cb);
-    EXPECT_NE(nullptr, p) << "an empty file within the range reads as no bytes";
-    EXPECT_EQ(0u, cb);
-    PlatGlobalFree(p);
+
+    // A replacement that carries an older time: the time is the one given.
+    uint64_t qwOld = stamp.qwWriteTime - 3600ull * 10000000ull;
+    ASSERT_TRUE(PlatWriteFileReplace(psz, "abc", 3, &qwOld));
+    ASSERT_TRUE(PlatFileStamp(psz, &stamp));
+    EXPECT_EQ(qwOld, stamp.qwWriteTime);
+    EXPECT_EQ(3u, stamp.cbSize);
+    EXPECT_TRUE(stamp.bSettled);
+
     DeleteFileW(path.c_str());
-    EXPECT_EQ(nullptr, PlatReadFileGlobal(psz, 0, 100, &cb));
-    EXPECT_EQ(nullptr, PlatReadFileGlobal(U16(TempFile(L"-nodir\\x.bin").c_str()), 0, 100, &cb)) << "a missing folder";
+    EXPECT_FALSE(PlatFileStamp(psz, &stamp));
+    EXPECT_EQ(nullptr, PlatReadFileGlobalSized(psz, 3));
+    wchar_t szTemp[MAX_PATH];
+    GetTempPathW(MAX_PATH, szTemp);
+    EXPECT_FALSE(PlatFileStamp(U16(szTemp), &stamp)) << "a folder is no file";
 }
 
 TEST(PlatGlobal, ZeroFilledBlocks)

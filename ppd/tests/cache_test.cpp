@@ -1,4 +1,6 @@
 // The BPD cache file: naming, freshness, loading, rewriting, damaged images.
+#include <chrono>
+
 #include "ppd_test_util.h"
 
 namespace {
@@ -35,6 +37,17 @@ std::filesystem::path CachePath(const std::filesystem::path& p)
     EXPECT_TRUE(CacheFileName(U16Path(p).c_str(), sz, 1024));
     return std::filesystem::path(std::u16string(sz));
 }
+
+// Sets a file's last-write time minutes back: a description nobody has just
+// written (the cache file may then carry its time and skip the version read).
+void SetBack(const std::filesystem::path& p, int iMinutes)
+{
+    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(iMinutes));
+}
+
+// The loads below run on a description just written and on one written long
+// ago, whose cache file carries its time.
+const bool kSettledModes[] = {false, true};
 
 TEST(CacheFileName, ReplacesTheLastExtension)
 {
@@ -93,25 +106,47 @@ std::string WithVersionAt(const char* pszVersion, size_t cbBefore)
     return s;
 }
 
+TEST(Cache, SettledDescriptionGivesACacheFileOfItsTime)
+{
+    TempDir dir;
+    auto path = dir.Write("TEST.PPD", kDescription);
+    SetBack(path, 60);
+    BOOL bFromCache = TRUE;
+    DescPtr p1 = Load(path, &bFromCache);
+    ASSERT_TRUE(p1);
+    EXPECT_FALSE(bFromCache);
+    EXPECT_TRUE(std::filesystem::last_write_time(CachePath(path)) == std::filesystem::last_write_time(path));
+    DescPtr p2 = Load(path, &bFromCache);
+    ASSERT_TRUE(p2);
+    EXPECT_TRUE(bFromCache);
+    EXPECT_EQ(0, memcmp(p1.get(), p2.get(), p1->cbSize));
+}
+
 TEST(Cache, ChangedFileVersionForcesANewParse)
 {
     // The version is read from the start of the file when it is there; a
     // version whose quotes or keyword cross the first 4 KB, or after them, is
     // found as well.
-    for (size_t cbBefore : {size_t(0), size_t(4062), size_t(4075), size_t(9000)}) {
-        TempDir dir;
-        auto path = dir.Write("TEST.PPD", WithVersionAt("1.05", cbBefore));
-        BOOL bFromCache;
-        ASSERT_TRUE(Load(path, &bFromCache));
-        ASSERT_TRUE(Load(path, &bFromCache));
-        EXPECT_TRUE(bFromCache) << cbBefore;
-        dir.Write("TEST.PPD", WithVersionAt("1.06", cbBefore));
-        DescPtr p = Load(path, &bFromCache);
-        ASSERT_TRUE(p);
-        EXPECT_FALSE(bFromCache) << cbBefore;
-        EXPECT_EQ(p->fxFileVersion, 256 + 15);
-        ASSERT_TRUE(Load(path, &bFromCache));
-        EXPECT_TRUE(bFromCache) << "the rewritten cache file is fresh " << cbBefore;
+    for (bool bSettled : kSettledModes) {
+        for (size_t cbBefore : {size_t(0), size_t(4062), size_t(4075), size_t(9000)}) {
+            TempDir dir;
+            auto path = dir.Write("TEST.PPD", WithVersionAt("1.05", cbBefore));
+            if (bSettled)
+                SetBack(path, 60);
+            BOOL bFromCache;
+            ASSERT_TRUE(Load(path, &bFromCache));
+            ASSERT_TRUE(Load(path, &bFromCache));
+            EXPECT_TRUE(bFromCache) << cbBefore << " settled " << bSettled;
+            dir.Write("TEST.PPD", WithVersionAt("1.06", cbBefore));
+            if (bSettled)
+                SetBack(path, 30);  // the change gives the description another time, still long ago
+            DescPtr p = Load(path, &bFromCache);
+            ASSERT_TRUE(p);
+            EXPECT_FALSE(bFromCache) << cbBefore << " settled " << bSettled;
+            EXPECT_EQ(p->fxFileVersion, 256 + 15);
+            ASSERT_TRUE(Load(path, &bFromCache));
+            EXPECT_TRUE(bFromCache) << "the rewritten cache file is fresh " << cbBefore << " settled " << bSettled;
+        }
     }
 }
 
@@ -125,13 +160,17 @@ TEST(Cache, DescriptionWithoutAUsableVersionIsParsedEveryTime)
         {"version 0", WithVersion("0")},
         {"unquoted version", "*FileVersion: 1.0\n*NickName: \"n\"\n"},
     };
-    for (const Case& c : aCases) {
-        TempDir dir;
-        auto path = dir.Write("TEST.PPD", c.text);
-        BOOL bFromCache;
-        ASSERT_TRUE(Load(path, &bFromCache)) << c.pszName;
-        ASSERT_TRUE(Load(path, &bFromCache)) << c.pszName;
-        EXPECT_FALSE(bFromCache) << c.pszName;
+    for (bool bSettled : kSettledModes) {
+        for (const Case& c : aCases) {
+            TempDir dir;
+            auto path = dir.Write("TEST.PPD", c.text);
+            if (bSettled)
+                SetBack(path, 60);
+            BOOL bFromCache;
+            ASSERT_TRUE(Load(path, &bFromCache)) << c.pszName;
+            ASSERT_TRUE(Load(path, &bFromCache)) << c.pszName;
+            EXPECT_FALSE(bFromCache) << c.pszName << " settled " << bSettled;
+        }
     }
 }
 
@@ -178,20 +217,26 @@ TEST(Cache, DamagedCacheFileIsRebuilt)
          }},
         {"wrong format version", [](std::string& s) { s[offsetof(PrinterDescription, wVersion)] = 2; }},
     };
-    for (const Case& c : aCases) {
-        TempDir dir;
-        auto path = dir.Write("TEST.PPD", kDescription);
-        BOOL bFromCache;
-        DescPtr pGood = Load(path, &bFromCache);
-        ASSERT_TRUE(pGood);
-        std::string cache = ReadFile(CachePath(path));
-        c.pfnDamage(cache);
-        dir.Write("TEST.BPD", cache);
-        DescPtr p = Load(path, &bFromCache);
-        ASSERT_TRUE(p) << c.pszName;
-        EXPECT_FALSE(bFromCache) << c.pszName;
-        EXPECT_EQ(0, memcmp(p.get(), pGood.get(), pGood->cbSize)) << c.pszName;
-        EXPECT_EQ(ReadFile(CachePath(path)).size(), pGood->cbSize) << c.pszName << ": rewritten";
+    for (bool bSettled : kSettledModes) {
+        for (const Case& c : aCases) {
+            TempDir dir;
+            auto path = dir.Write("TEST.PPD", kDescription);
+            if (bSettled)
+                SetBack(path, 60);
+            BOOL bFromCache;
+            DescPtr pGood = Load(path, &bFromCache);
+            ASSERT_TRUE(pGood);
+            std::string cache = ReadFile(CachePath(path));
+            c.pfnDamage(cache);
+            dir.Write("TEST.BPD", cache);
+            if (bSettled)  // the damaged file keeps the description's time
+                std::filesystem::last_write_time(CachePath(path), std::filesystem::last_write_time(path));
+            DescPtr p = Load(path, &bFromCache);
+            ASSERT_TRUE(p) << c.pszName;
+            EXPECT_FALSE(bFromCache) << c.pszName << " settled " << bSettled;
+            EXPECT_EQ(0, memcmp(p.get(), pGood.get(), pGood->cbSize)) << c.pszName;
+            EXPECT_EQ(ReadFile(CachePath(path)).size(), pGood->cbSize) << c.pszName << ": rewritten";
+        }
     }
 }
 
