@@ -4,8 +4,10 @@
 //      the first round of each file (cold: a driver parses a description once
 //      per process) and for the best round;
 //   2. loading from the BPD cache file (freshness test included) against its
-//      floor: opening and reading the cache file and the first block of the
-//      description file, timed alone;
+//      floor: the last-write times of the description and the cache file, and
+//      the cache file opened and read, timed alone (descriptions written in
+//      the last 2 seconds also have their version read: give the files an
+//      older time, as installed descriptions have);
 //   3. loading from the cache against parse+compact (median ratio).
 //
 //   descbench [-r ROUNDS] PATH...    files, or folders searched for *.ppd
@@ -118,11 +120,12 @@ bool ReadFile(const std::string& path, size_t cbMax)
     return bOk;
 }
 
-// The least a cache load must do: read the start of the description file (for
-// its version) and the whole cache file.
+// The least a cache load must do: ask for the last-write times of the
+// description file and the cache file, and read the whole cache file.
 bool ReadCacheFloor(const std::string& path, const std::string& cachePath)
 {
-    return ReadFile(path, 4096) && ReadFile(cachePath, 0);
+    struct stat stDesc, stCache;
+    return stat(path.c_str(), &stDesc) == 0 && stat(cachePath.c_str(), &stCache) == 0 && ReadFile(cachePath, 0);
 }
 
 std::string CachePath(const std::string& path)
@@ -253,8 +256,8 @@ int main(int argc, char** argv)
            mb / ours.best, mb / cups.best, cups.best / ours.best);
     if (cCached) {
         double n = double(cCached);
-        printf("cache load, first round: mean %.1f us; its floor (reading the cache file and the description's "
-               "first block): mean %.1f us; ratio of the means %.2fx, median ratio per file %.2fx (target <= 2x)\n",
+        printf("cache load, first round: mean %.1f us; its floor (the times of the description and the cache "
+               "file, reading the cache file): mean %.1f us; ratio of the means %.2fx, median ratio per file %.2fx (target <= 2x)\n",
                cache.first / n * 1e6, floor.first / n * 1e6, cache.first / floor.first, Median(floorRatiosFirst));
         printf("cache load, best round:  mean %.1f us; its floor: mean %.1f us; ratio of the means %.2fx, "
                "median ratio per file %.2fx (target <= 2x)\n",

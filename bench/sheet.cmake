@@ -1,6 +1,7 @@
-# Benchmark of the printing preferences against the property sheet host's
-# own cost, and of the resources 200 sheets leave behind (windows-x64, run
-# under wine with a display). Included from bench/CMakeLists.txt.
+# Benchmark of the printing preferences against the Basic page's template
+# alone in the property sheet host, and of the resources 1000 sheets leave
+# behind (windows-x64, run under wine with a display). Included from
+# bench/CMakeLists.txt.
 if(DRV_BENCH AND DRV_WINDOWS)
   add_executable(bench_sheet ${CMAKE_CURRENT_LIST_DIR}/bench_sheet.cpp)
   target_include_directories(bench_sheet PRIVATE ${CMAKE_SOURCE_DIR})

@@ -37,6 +37,9 @@ struct PlatFileStampInfo {
 };
 BOOL PlatFileStamp(const char16_t* pszPath, PlatFileStampInfo* pStamp);
 
+// Gives an existing file a last-write time (a time of PlatFileStamp).
+BOOL PlatSetFileWriteTime(const char16_t* pszPath, uint64_t qwWriteTime);
+
 // Replaces a file's contents: writes a temporary file beside it, then renames
 // it over the target, so readers never see a torn file. With qwWriteTime
 // the new file gets that last-write time (a time of PlatFileStamp).

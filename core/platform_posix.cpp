@@ -204,6 +204,16 @@ BOOL PlatFileStamp(const char16_t* pszPath, PlatFileStampInfo* pStamp)
     return TRUE;
 }
 
+BOOL PlatSetFileWriteTime(const char16_t* pszPath, uint64_t qwWriteTime)
+{
+    struct timespec aTimes[2];
+    aTimes[0].tv_sec = 0;
+    aTimes[0].tv_nsec = UTIME_OMIT;
+    aTimes[1].tv_sec = time_t(qwWriteTime / 1000000000u);
+    aTimes[1].tv_nsec = long(qwWriteTime % 1000000000u);
+    return utimensat(AT_FDCWD, NativePath(pszPath).c_str(), aTimes, 0) == 0;
+}
+
 void PlatUnmapFile(PlatFileView* pView)
 {
     if (pView->pImpl == &g_readMarker)

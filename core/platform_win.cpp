@@ -148,6 +148,18 @@ BOOL PlatFileStamp(const char16_t* pszPath, PlatFileStampInfo* pStamp)
     return TRUE;
 }
 
+BOOL PlatSetFileWriteTime(const char16_t* pszPath, uint64_t qwWriteTime)
+{
+    HANDLE hFile = CreateFileW(PlatW(pszPath), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    FILETIME ft = {DWORD(qwWriteTime), DWORD(qwWriteTime >> 32)};
+    BOOL bOk = SetFileTime(hFile, nullptr, nullptr, &ft);
+    CloseHandle(hFile);
+    return bOk;
+}
+
 void PlatUnmapFile(PlatFileView* pView)
 {
     WinFileView* pImpl = static_cast<WinFileView*>(pView->pImpl);

@@ -131,7 +131,13 @@ PrinterDescription* TryCache(const char16_t* pszCache, const char16_t* pszPath)
         PlatGlobalFree(pBlock);
         return nullptr;
     }
-    return DescriptionFromOwnedCacheBlock(pBlock, cbCache);
+    PrinterDescription* pDesc = DescriptionFromOwnedCacheBlock(pBlock, cbCache);
+    // A sound cache file the version test accepted (written before the
+    // description had settled, or by a driver that did not give times) takes
+    // the description's time now, so later loads need not read the version.
+    if (pDesc && !bStamped && stampDesc.bSettled)
+        PlatSetFileWriteTime(pszCache, stampDesc.qwWriteTime);
+    return pDesc;
 }
 
 }  // namespace

@@ -120,6 +120,14 @@ TEST(Cache, SettledDescriptionGivesACacheFileOfItsTime)
     ASSERT_TRUE(p2);
     EXPECT_TRUE(bFromCache);
     EXPECT_EQ(0, memcmp(p1.get(), p2.get(), p1->cbSize));
+
+    // A sound cache file of another time (an earlier driver's) that the
+    // version test accepts takes the description's time on its first load.
+    auto stampLess = std::filesystem::last_write_time(path) + std::chrono::minutes(5);
+    std::filesystem::last_write_time(CachePath(path), stampLess);
+    ASSERT_TRUE(Load(path, &bFromCache));
+    EXPECT_TRUE(bFromCache);
+    EXPECT_TRUE(std::filesystem::last_write_time(CachePath(path)) == std::filesystem::last_write_time(path));
 }
 
 TEST(Cache, ChangedFileVersionForcesANewParse)
