@@ -35,6 +35,10 @@ set(DRV_LAYER_RULES
   # Companion tools.
   "^tools/" "-"
   "^(entry|sheets|pages|dialogs|controls)/|^core/printer_context\\.h$" "-"
+  # Feature dialogs: below the pages that open them; of the entry points
+  # only the macro list.
+  "^dialogs/" "-"
+  "^(entry|sheets|pages)/" "^(pages/page_state|entry/macro_list|entry/macro_register)\\.h$"
   # Entry points: of the sheets only the host's entry header.
   "^entry/" "-"
   "^(sheets|pages|dialogs)/" "^sheets/sheets\\.h$"

@@ -11,6 +11,7 @@
 #include "core/util.h"
 #include "dialogs/bitmap_file.h"
 #include "dialogs/common_dialogs.h"
+#include "dialogs/watermark_fonts.h"
 #include "dialogs/watermark_rules.h"
 #include "dialogs/watermark_store.h"
 #include "controls/owner_draw.h"
@@ -30,7 +31,6 @@ const int kTextChars = 31;
 const int kNumberEditChars = 3;
 const int kOffsetEditChars = 4;
 const int kAngleEditChars = 5;
-const int kFaceChars = 80;  // face name a created font reports
 const int kNumberChars = 16;
 // GetOpenFileNameW flags: OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST.
 const DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
@@ -148,76 +148,6 @@ void ApplyEnableStates(HWND hDlg, const PrinterContext* pContext)
 // ---------------------------------------------------------------------------
 // Filling
 
-int CALLBACK AddFontFamily(const LOGFONTW* pFont, const TEXTMETRICW*, DWORD, LPARAM lParam)
-{
-    HWND hList = reinterpret_cast<HWND>(lParam);
-    // A family is enumerated once per character set; the list holds it once.
-    if (pFont->lfFaceName[0] &&
-        SendMessageW(hList, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(pFont->lfFaceName)) == CB_ERR)
-        SendMessageW(hList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pFont->lfFaceName));
-    return 1;
-}
-
-void FillFonts(HWND hDlg)
-{
-    HWND hList = GetDlgItem(hDlg, IDC_WMD_FONT);
-    SendMessageW(hList, CB_RESETCONTENT, 0, 0);
-    HDC hdc = GetDC(hDlg);
-    if (!hdc)
-        return;
-    LOGFONTW lf = {};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(hdc, &lf, AddFontFamily, reinterpret_cast<LPARAM>(hList), 0);
-    ReleaseDC(hDlg, hdc);
-}
-
-int FindFace(HWND hDlg, const wchar_t* pszFace)
-{
-    LRESULT i = SendDlgItemMessageW(hDlg, IDC_WMD_FONT, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                    reinterpret_cast<LPARAM>(pszFace));
-    return i == CB_ERR ? -1 : int(i);
-}
-
-// The face the screen gives for the record's font (the closest match).
-void ObtainedFace(HWND hDlg, const LogFontRec& font, wchar_t* pszFace)
-{
-    pszFace[0] = 0;
-    LOGFONTW lf;
-    memcpy(&lf, &font, sizeof(lf));
-    HDC hdc = GetDC(hDlg);
-    if (!hdc)
-        return;
-    HFONT hFont = CreateFontIndirectW(&lf);
-    if (hFont) {
-        HGDIOBJ hOld = SelectObject(hdc, hFont);
-        GetTextFaceW(hdc, kFaceChars, pszFace);
-        SelectObject(hdc, hOld);
-        DeleteObject(hFont);
-    }
-    ReleaseDC(hDlg, hdc);
-}
-
-void SelectFace(HWND hDlg, PrinterContext* pContext)
-{
-    LogFontRec& font = Record(pContext).watermarkFont;
-    wchar_t szFace[kFaceChars + 1] = L"";
-    CopyWideBounded(U16(szFace), font.lfFaceName, LF_FACESIZE);
-    int i = 0;
-    if (szFace[0]) {
-        i = FindFace(hDlg, szFace);
-        if (i < 0) {
-            ObtainedFace(hDlg, font, szFace);
-            if (szFace[0]) {
-                CopyWideBounded(font.lfFaceName, U16(szFace), LF_FACESIZE);
-                i = FindFace(hDlg, szFace);
-            }
-        }
-        if (i < 0)
-            i = 0;
-    }
-    SendDlgItemMessageW(hDlg, IDC_WMD_FONT, CB_SETCURSEL, i, 0);
-}
-
 void FillTitles(HWND hDlg, const PrinterContext* pContext)
 {
     SendDlgItemMessageW(hDlg, IDC_WMD_TITLE, CB_RESETCONTENT, 0, 0);
@@ -255,7 +185,7 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
     WatermarkWorkState& work = pContext->dialogs.watermark;
     WatermarkDialogState* pState = StateOf(hDlg);
     pState->bFilling = TRUE;
-    FillFonts(hDlg);
+    FillWatermarkFonts(hDlg, IDC_WMD_FONT);
     FillTitles(hDlg, pContext);
     CheckRadioButton(hDlg, IDC_WMD_TEXT_STYLE, IDC_WMD_BITMAP_STYLE,
                      work.bWatermarkBitmap ? IDC_WMD_BITMAP_STYLE : IDC_WMD_TEXT_STYLE);
@@ -264,7 +194,7 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
     wchar_t szWide[WM_TEXT_BYTES + 1] = L"";
     AnsiToWide(U16(szWide), szText, WM_TEXT_BYTES + 1);
     SetDlgItemTextW(hDlg, IDC_WMD_TEXT, szWide);
-    SelectFace(hDlg, pContext);
+    SelectWatermarkFace(hDlg, IDC_WMD_FONT, &Record(pContext).watermarkFont);
     FillStyles(hDlg, pContext);
 
     // The spins follow the edits without clamping the record: a stored size
