@@ -1,6 +1,27 @@
 // Module-wide values of the driver DLL and its entry point. They are set at
 // process attach and cleared at process detach (core/module.cpp); between the
 // two only the description cache changes, under g_csModule.
+//
+// What is module-wide in the whole library, and why. The Printers folder runs
+// several sheets in one process, each on its own thread, so whatever belongs
+// to one sheet, page or dialog lives with its window (user data, window
+// properties) or in its context's state records (sheets/sheet_state.h,
+// pages/page_state.h, dialogs/dialog_state.h). Only these stay module-wide:
+// - the values below: the module handles, the one lock, the one shared
+//   description and its holders (under the lock), the control classes'
+//   atoms and the subclass procedures: a window class is process-wide;
+// - g_apfnClassProcs (controls/subclass.cpp): the system classes' own
+//   procedures, one per class, which every subclassed window of that class
+//   passes its messages on to;
+// - the keyword index of the description reader (ppd/keywords.cpp): built
+//   once from constant tables, read-only afterwards;
+// - the tables of platform functions g_spooler (core/spooler.cpp),
+//   g_toolFolders (tools/tool_paths.cpp) and g_supportLaunch
+//   (pages/support_launch.cpp): the platform's functions, replaced only by
+//   test programs before any sheet opens;
+// - the identity of the build (g_build) and the other constant tables.
+// Timers are per window: the Advanced page's caption timer is set on the
+// page, with the button it waits for in the page's state.
 #pragma once
 
 #ifdef _WIN32
