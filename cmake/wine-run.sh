@@ -21,6 +21,9 @@ else
   WINE=$(command -v wine64 || command -v wine)
 fi
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# The loader of the program itself: wine64, or the 32-bit loader that
+# cmake/wine-run-x86.sh names for the x86 build.
+LOADER=${DRV_WINE_LOADER:-$WINE}
 # Seconds the server (and the system processes) stay after the last program.
 PERSIST=${DRV_WINE_PERSIST:-600}
 
@@ -47,6 +50,20 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     fi
     touch "$WINEPREFIX/.drv-ready"
   fi
+  # Without a window manager nobody answers for managed windows: wine waits
+  # up to 2 s at each showing and hiding of a top-level window (a dialog, a
+  # sheet) for the manager's state change. DRV_WINE_MANAGED=0 makes them
+  # unmanaged: wine places them itself at once, and the GUI tests take about
+  # a third of the time, but one of them (pages_advanced_test) can then hang
+  # while a sheet closes, so it is not the default yet. The value is noted
+  # in the prefix and written on change only.
+  managed=Y
+  [ "${DRV_WINE_MANAGED:-}" = 0 ] && managed=N
+  if [ ! -f "$WINEPREFIX/.drv-managed-$managed" ]; then
+    detached "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f
+    rm -f "$WINEPREFIX"/.drv-managed-*
+    touch "$WINEPREFIX/.drv-managed-$managed"
+  fi
   # Exit code 0: this call started the server (2: one is running). A new
   # server gets its system processes now, detached, rather than from the
   # test program, whose output they would otherwise inherit.
@@ -55,4 +72,4 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 ) 9>"$WINEPREFIX.lock" || exit 1
 
-exec "$WINE" "$@"
+exec "$LOADER" "$@"

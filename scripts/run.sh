@@ -11,18 +11,37 @@
 #   scripts/run.sh ui                   the printing preferences on the display
 #   scripts/run.sh ui --screenshots DIR each page and the About box as PNG files
 #                                       (under Xvfb when there is no display)
+#   scripts/run.sh --arch x86 [command ...]
+#                                       the same with the x86 build
+#                                       (windows-x86 preset) under the 32-bit
+#                                       Wine of "scripts/setup.sh x86" (root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh run
-if [ ! -f build/windows-x64/CMakeCache.txt ]; then
-  cmake --preset windows-x64 >/dev/null
+arch=x64
+if [ "${1:-}" = --arch ]; then
+  arch=${2:-}
+  shift 2 || { echo "usage: run.sh [--arch x64|x86] [command ...]" >&2; exit 2; }
 fi
-cmake --build build/windows-x64 -j "${JOBS:-$(nproc)}" --target drvhost VLN7U03A VLN7L03A >&2
+case "$arch" in
+  x64) runner=cmake/wine-run.sh ;;
+  x86) runner=cmake/wine-run-x86.sh ;;
+  *) echo "run.sh: --arch takes x64 or x86" >&2; exit 2 ;;
+esac
+if [ "$arch" = x86 ]; then
+  bash scripts/setup.sh x86
+else
+  bash scripts/setup.sh run
+fi
+build=build/windows-$arch
+if [ ! -f $build/CMakeCache.txt ]; then
+  cmake --preset windows-$arch >/dev/null
+fi
+cmake --build $build -j "${JOBS:-$(nproc)}" --target drvhost VLN7U03A VLN7L03A >&2
 if [ $# -eq 0 ]; then
   set -- report
 fi
-export WINEPREFIX="$PWD/build/windows-x64/wineprefix"
+export WINEPREFIX="$PWD/$build/wineprefix"
 if [ -z "${DISPLAY:-}" ] && [[ " $* " == *" --screenshots "* ]]; then
-  exec xvfb-run -a bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe "$@"
+  exec xvfb-run -a bash $runner $build/bin/drvhost.exe "$@"
 fi
-exec bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe "$@"
+exec bash $runner $build/bin/drvhost.exe "$@"
