@@ -3,6 +3,7 @@
 #include "core/build_config.h"
 #include "core/platform.h"
 #include "core/printer_context.h"
+#include "core/spooler.h"
 #include "core/spooler_query.h"
 #include "core/util.h"
 #include "entry/spooler_entry.h"
@@ -147,6 +148,14 @@ extern "C" DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName
     DWORD dwFlags = JOBREQ_MERGE;
     if (g_build.bDriverCopiesNeedProcessor)
         dwFlags |= JOBREQ_FACTS;
+    // Some spoolers ask with the printer's name and no handle: the printer
+    // is then opened by that name for the call.
+    HANDLE hOpened = nullptr;
+    if (!hPrinter && pDeviceName && pDeviceName[0]) {
+        if (!g_spooler.pfnOpenPrinter(pDeviceName, &hOpened, nullptr))
+            return kFailed;
+        hPrinter = hOpened;
+    }
     JobRequest req;
     DWORD dwAnswer = kFailed;
     if (OpenJobRequest(&req, hPrinter, pDeviceName ? pDeviceName : L"", pDevMode, dwFlags) && req.iMerged) {
@@ -154,5 +163,7 @@ extern "C" DWORD WINAPI DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName
         dwAnswer = Answer(q, wCapability, req.facts.bOwnPrintProcessor);
     }
     CloseJobRequest(&req);
+    if (hOpened)
+        g_spooler.pfnClosePrinter(hOpened);
     return dwAnswer;
 }

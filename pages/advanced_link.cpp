@@ -8,6 +8,7 @@
 #include "res/dialog_ids.h"
 #include "res/resource.h"
 #include "settings/job_settings.h"
+#include "settings/print_options.h"
 
 #include <cwchar>
 
@@ -98,16 +99,29 @@ void AdvancedPostCommand(PrinterContext* pContext, int idControl, WORD wNotify)
         PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(idControl, wNotify), reinterpret_cast<LPARAM>(hControl));
 }
 
-void AdvancedUserSizeChosen(PrinterContext* pContext)
+void LeaveDuplexUnitForUserSize(PrinterContext* pContext)
 {
+    JobSettings* pJS = &pContext->jobSettings;
+    PrivateJobSettings* pPriv = &pJS->priv;
+    pPriv->wDuplexFlags &= WORD(~DUPLEX_UNIT);
+    if (!pContext->bOwnPrintProcessor)
+        pPriv->wDuplexFlags &= WORD(~DUPLEX_ON);
+    pJS->dm.dmDuplex = DuplexModeOf(pJS);
     HWND hPage = AdvancedPage(pContext);
     if (!hPage)
         return;
-    const PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
     if (pContext->bOwnPrintProcessor)
         CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
     CheckDlgButton(hPage, IDC_DUP_DUPLEX, (pPriv->wDuplexFlags & DUPLEX_ON) ? BST_CHECKED : BST_UNCHECKED);
     AdvancedRefreshPanel(pContext, PANEL_DUPLEX);
+}
+
+void AdvancedUserSizeChosen(PrinterContext* pContext)
+{
+    LeaveDuplexUnitForUserSize(pContext);
+    HWND hPage = AdvancedPage(pContext);
+    if (!hPage)
+        return;
     HWND hList = GetDlgItem(hPage, IDC_DEST_LIST);
     if (hList) {
         SendMessageW(hList, CB_SETCURSEL, 0, 0);

@@ -37,10 +37,15 @@ void AdvancedRefreshPanel(PrinterContext* pContext, WORD wPanelKind);
 // itself would send it.
 void AdvancedPostCommand(PrinterContext* pContext, int idControl, WORD wNotify);
 
-// The job's paper became the user-defined size: manual duplex when the
-// family print processor does the duplex, the Duplex check box from the
-// duplex bit, the Duplex panel refreshed when shown, and destination entry 0
-// (the standard output tray) selected with its selection-change command.
+// The job's paper, or the paper it is fitted to, became the user-defined
+// size, which the duplex unit cannot take: duplex leaves the unit (manual
+// duplex where the family print processor does it, off without it), and the
+// Duplex panel's controls show it.
+void LeaveDuplexUnitForUserSize(PrinterContext* pContext);
+
+// The job's paper became the user-defined size: the duplex as above, and
+// destination entry 0 (the standard output tray) selected with its
+// selection-change command.
 void AdvancedUserSizeChosen(PrinterContext* pContext);
 
 // Asks the Advanced page to rebuild its output paper list when it next

@@ -12,6 +12,7 @@
 #include "pages/advanced_panels.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
+#include "pages/secure_print_group.h"
 #include "res/dialog_ids.h"
 #include "res/model_library.h"
 #include "res/resource.h"
@@ -215,6 +216,7 @@ void HideAndDisable(HWND hPage, int idFirst, int idLast)
 
 void ShowCurrentPanel(HWND hPage, PrinterContext* pContext)
 {
+    SecureGroupLetPointerGo(hPage);
     for (const IdRange& range : kAllPanelRanges)
         SetRangeShown(hPage, range, FALSE);
     int iKind = CurrentPanelKind(&pContext->pages);
@@ -462,6 +464,7 @@ LONG_PTR OnApply(HWND hPage, PrinterContext* pContext)
     if (!SecurePrintNamesPresent(hPage, pContext))
         return PSNRET_INVALID;
     ApplyBindingOffset(hPage, pContext);
+    ApplySleepMinutes(hPage, pContext);
     PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
     if (!(pPriv->bBindingFlags & BINDING_OFFSET_ON))
         pPriv->sBindingOffset = 0;
@@ -482,6 +485,7 @@ INT_PTR OnNotify(HWND hPage, PrinterContext* pContext, const NMHDR* pHdr)
     case PSN_KILLACTIVE:
         // The page stays while secure print lacks a name.
         lResult = SecurePrintNamesPresent(hPage, pContext) ? FALSE : TRUE;
+        SecureGroupLetPointerGo(hPage);
         HideCaptionWindow(hPage);
         CloseHelp(hPage, pContext);
         break;
@@ -588,6 +592,7 @@ void OnScroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam)
 
 void OnDestroy(HWND hPage, PrinterContext* pContext)
 {
+    SecureGroupLetPointerGo(hPage);
     HideCaptionWindow(hPage);
     for (const AdvancedPanelFns* pPanel : kPanels)
         pPanel->pfnDestroy(hPage, pContext);
@@ -607,8 +612,9 @@ void OnMouse(HWND hPage, PrinterContext* pContext, UINT uMsg, LPARAM lParam)
     if (uMsg == WM_MOUSEMOVE)
         HideCaptionWindow(hPage);
     POINT pt = {int(int16_t(LOWORD(lParam))), int(int16_t(HIWORD(lParam)))};
-    if (const AdvancedPanelFns* pPanel = CurrentPanel(pContext))
-        pPanel->pfnMouse(hPage, pContext, uMsg, pt);
+    const AdvancedPanelFns* pPanel = CurrentPanel(pContext);
+    if (!pPanel || !pPanel->pfnMouse(hPage, pContext, uMsg, pt))
+        SecureGroupLetPointerGo(hPage);
 }
 
 BOOL IsBlueLabel(HWND hPage, HWND hControl)

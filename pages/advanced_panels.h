@@ -59,6 +59,11 @@ void AdvancedManualFeedRequest(HWND hPage, PrinterContext* pContext);
 // and stored.
 void ApplyBindingOffset(HWND hPage, PrinterContext* pContext);
 
+// The Device Options panel's part of Apply: sleep minutes typed but not yet
+// checked are checked (clamped into the range, or refused with a box) and
+// stored.
+void ApplySleepMinutes(HWND hPage, PrinterContext* pContext);
+
 // Steps of the page that other features bring.
 // Secure print with user-entered names needs both names before the page
 // may be left or applied: FALSE (after telling the user) when one is

@@ -253,7 +253,8 @@ void FillMediaList(HWND hDlg, PrinterContext* pContext)
         if (LoadPageString(pContext, pList[i].wStringId, szText, 128))
             ComboAdd(hList, szText, pList[i].sValue);
     }
-    ComboSelectData(hList, pContext->jobSettings.priv.sMediaType);
+    int16_t& sMedia = pContext->jobSettings.priv.sMediaType;
+    sMedia = int16_t(ComboShowData(hList, sMedia));
 }
 
 // The description's default media value (0 without a MediaType feature).
@@ -266,6 +267,8 @@ int16_t DefaultMediaValue(const PrinterDescription* pDesc)
         return int16_t(lValue);
     return 0;
 }
+
+void UpdateSourceDiffers(PrivateJobSettings* pPriv, int16_t sFirst);
 
 void FillSourceLists(HWND hDlg, PrinterContext* pContext)
 {
@@ -318,8 +321,16 @@ void FillSourceLists(HWND hDlg, PrinterContext* pContext)
         pJS->priv.sOtherPagesSource = DMBIN_AUTO;
         pJS->priv.bSourceDiffers = 0;
     } else {
-        ComboSelectData(hFirst, pJS->dm.dmDefaultSource);
-        ComboSelectData(hOther, pJS->priv.sOtherPagesSource);
+        // A source the list does not offer (a tray taken away, a record of
+        // another printer) becomes the entry shown.
+        int16_t sFirst = int16_t(ComboShowData(hFirst, pJS->dm.dmDefaultSource));
+        int16_t sOther = int16_t(ComboShowData(hOther, pJS->priv.sOtherPagesSource));
+        if (sFirst != pJS->dm.dmDefaultSource || sOther != pJS->priv.sOtherPagesSource) {
+            pJS->dm.dmDefaultSource = sFirst;
+            pJS->priv.sFirstPageSource = sFirst;
+            pJS->priv.sOtherPagesSource = sOther;
+            UpdateSourceDiffers(&pJS->priv, sFirst);
+        }
     }
     ApplyRules(hDlg, pContext);
     Redraw(hDlg, IDC_BASIC_PRINTER_PICTURE);
@@ -756,6 +767,8 @@ void OnPaper(HWND hDlg, PrinterContext* pContext)
             PostSelChange(hDlg, IDC_BASIC_MULTIPAGE);
         }
         pPriv->bScalingMode = SCALING_FIT;
+        if (pPriv->sOutputPaper == DMPAPER_USER)
+            LeaveDuplexUnitForUserSize(pContext);
         AdvancedSelectOutputPaper(pContext);
         AdvancedCheckScaling(pContext, IDC_PGS_SCALING_FIT);
         if (CurrentPanelKind(&pContext->pages) == PANEL_PAGE_SETTING) {
@@ -787,11 +800,8 @@ void OnPaper(HWND hDlg, PrinterContext* pContext)
         UpdateSummary(hDlg, pContext, sCode);
         SetFocus(hDlg);
         // A user-defined size goes to the standard tray, and the duplex unit
-        // cannot take it; manual duplex needs the family print processor.
+        // cannot take it.
         pPriv->sDestination = DEST_STANDARD_TRAY;
-        pPriv->wDuplexFlags &= WORD(~DUPLEX_UNIT);
-        if (!pContext->bOwnPrintProcessor)
-            pPriv->wDuplexFlags &= WORD(~DUPLEX_ON);
         AdvancedUserSizeChosen(pContext);
         RequestOutputPaperRefresh(pContext);
     } else {
@@ -919,8 +929,7 @@ void OnDefault(HWND hDlg, PrinterContext* pContext)
     pJS->dm.dmCopies = 1;
     ShowCopies(hDlg, pContext);
 
-    pPriv->sMediaType = DefaultMediaValue(pContext->pDescription);
-    ComboSelectData(Item(hDlg, IDC_BASIC_MEDIA), pPriv->sMediaType);
+    pPriv->sMediaType = int16_t(ComboShowData(Item(hDlg, IDC_BASIC_MEDIA), DefaultMediaValue(pContext->pDescription)));
     pPriv->lProcessorMode = ProcessorMode(pContext);
     pPriv->sScaleReset = 1;
     pJS->dm.dmScale = 100;
@@ -930,15 +939,14 @@ void OnDefault(HWND hDlg, PrinterContext* pContext)
     pPriv->renderBlock.bBorderLine = 1;
     ComboSelectData(Item(hDlg, IDC_BASIC_BORDER), 1);
 
-    int16_t sBin = DefaultBinCode(pContext->pDescription);
+    // The description's default source, or the lists' first entry when they
+    // lack it: the job holds what the lists show.
+    int16_t sBin = int16_t(ComboShowData(Item(hDlg, IDC_BASIC_FIRST_PAGE), DefaultBinCode(pContext->pDescription)));
+    ComboSelectData(Item(hDlg, IDC_BASIC_OTHER_PAGES), sBin);
     pJS->dm.dmDefaultSource = sBin;
     pPriv->sFirstPageSource = sBin;
     pPriv->sOtherPagesSource = sBin;
     pPriv->bSourceDiffers = 0;
-    // The lists show what the job now holds (their first entry when they
-    // lack it).
-    ComboSelectData(Item(hDlg, IDC_BASIC_FIRST_PAGE), sBin);
-    ComboSelectData(Item(hDlg, IDC_BASIC_OTHER_PAGES), sBin);
 
     ApplyRules(hDlg, pContext);
     Redraw(hDlg, IDC_BASIC_LAYOUT_PICTURE);

@@ -385,8 +385,8 @@ void BuildFunctionList(HWND hPage, PrinterContext* pContext)
 
 // Entries of a description feature: the option's display name, its value
 // the option's number. bKeep decides per value; selects lSelected, else
-// the first entry.
-void FillOptionCombo(HWND hPage, PrinterContext* pContext, int idCombo, WORD wPredefined, long lSelected,
+// the first entry, and returns the value of the entry shown.
+long FillOptionCombo(HWND hPage, PrinterContext* pContext, int idCombo, WORD wPredefined, long lSelected,
                      BOOL (*pfnKeep)(const PrinterContext*, long))
 {
     HWND hCombo = Item(hPage, idCombo);
@@ -408,7 +408,7 @@ void FillOptionCombo(HWND hPage, PrinterContext* pContext, int idCombo, WORD wPr
         szText[127] = 0;
         ComboAdd(hCombo, szText, lValue);
     }
-    ComboSelectData(hCombo, lSelected);
+    return long(ComboShowData(hCombo, lSelected));
 }
 
 // A page protection option is listed when the printer memory holds what
@@ -432,8 +432,9 @@ BOOL ProtectionFitsMemory(const PrinterContext* pContext, long lValue)
 
 void FillProtectionList(HWND hPage, PrinterContext* pContext)
 {
-    FillOptionCombo(hPage, pContext, IDC_PROTECT_LIST, PREDEF_PAGEPROTECT, pContext->jobSettings.priv.sPageProtect,
-                    ProtectionFitsMemory);
+    int16_t& sProtect = pContext->jobSettings.priv.sPageProtect;
+    sProtect = int16_t(FillOptionCombo(hPage, pContext, IDC_PROTECT_LIST, PREDEF_PAGEPROTECT, sProtect,
+                                       ProtectionFitsMemory));
     wchar_t szMemory[16];
     _snwprintf(szMemory, 16, L"%d", int(pContext->jobSettings.priv.wMemoryMB));
     szMemory[15] = 0;
@@ -472,12 +473,16 @@ void FillBandingList(HWND hPage, PrinterContext* pContext)
         szText[7] = 0;
         ComboAdd(hCombo, szText, pwValues[i]);
     }
-    WORD wBanding = pContext->jobSettings.priv.wBanding;
-    // Build B keeps the entry's position, build A its value.
-    if (IsBuildB())
-        SendMessageW(hCombo, CB_SETCURSEL, wBanding < 4 ? wBanding : 0, 0);
-    else
-        ComboSelectData(hCombo, wBanding);
+    WORD& wBanding = pContext->jobSettings.priv.wBanding;
+    // Build B keeps the entry's position, build A its value; one the list
+    // lacks becomes the first entry, as shown.
+    if (IsBuildB()) {
+        if (wBanding >= 4)
+            wBanding = 0;
+        SendMessageW(hCombo, CB_SETCURSEL, wBanding, 0);
+    } else {
+        wBanding = WORD(ComboShowData(hCombo, wBanding));
+    }
 }
 
 // --- macro texts -----------------------------------------------------------------------
@@ -595,6 +600,9 @@ void GroupRules(HWND hPage, PrinterContext* pContext)
     case FUNC_HRC:
         Enable(hPage, IDC_HRC_LIST, IDC_HRC_LIST, bPermission);
         break;
+    case FUNC_TRANSFER_VOLTAGE:
+        Enable(hPage, IDC_VOLT_FIRST, IDC_VOLT_LAST, bPermission);
+        break;
     case FUNC_TRUETYPE_MODE:
         Enable(hPage, IDC_TT_MODE_LABEL, IDC_TT_PRINTER_FONTS, bPermission && TrueTypeChoiceAllowed(pPriv));
         break;
@@ -626,6 +634,7 @@ void ShowSelectedGroup(HWND hPage, PrinterContext* pContext)
     if (!PanelShown(pContext))
         return;
     WORD wCode = SelectedCode(pContext);
+    SecureGroupLetPointerGo(hPage);
     SetRangeShown(hPage, kAllGroups.idFirst, kAllGroups.idLast, FALSE);
     if (wCode != FUNC_MP_DEFAULT)
         SetRangeShown(hPage, IDC_MPDEF_GROUP, IDC_MPDEF_ENABLE, FALSE);
@@ -683,7 +692,7 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
     PrepareStampNames(pContext);
     SetChecked(hPage, IDC_STAMPG_ENABLE, (pPriv->lStampFlags & STAMP_ON) != 0);
 
-    FillOptionCombo(hPage, pContext, IDC_HRC_LIST, PREDEF_HRC, pPriv->sHrc, nullptr);
+    pPriv->sHrc = int16_t(FillOptionCombo(hPage, pContext, IDC_HRC_LIST, PREDEF_HRC, pPriv->sHrc, nullptr));
     FillTrueTypeList(hPage, pContext);
 
     SetChecked(hPage, IDC_DENSITY_PRINTER_DEFAULT, pPriv->lDensityPrinter == 1);
@@ -753,8 +762,58 @@ void OnQuickSetupSetting(HWND hPage, PrinterContext* pContext)
         WriteQuickSetupItems(pContext->hPrinter, pJS, dwMask);
 }
 
+// The minutes in the edit: digits only; FALSE for an empty or other text.
+BOOL ReadSleepMinutes(HWND hEdit, long* plValue)
+{
+    wchar_t szText[16] = L"";
+    GetWindowTextW(hEdit, szText, 16);
+    long lValue = 0;
+    int cDigits = 0;
+    for (const wchar_t* p = szText; *p >= L'0' && *p <= L'9' && cDigits < 6; ++p, ++cDigits)
+        lValue = lValue * 10 + (*p - L'0');
+    *plValue = lValue;
+    return cDigits > 0 && !szText[cDigits];
+}
+
+void StoreSleepMinutes(HWND hPage, PrinterContext* pContext, long lValue)
+{
+    pContext->jobSettings.priv.sSleepTime = int16_t(lValue);
+    SendDlgItemMessageW(hPage, IDC_SLEEP_SPIN, SPM_SETPOS, WPARAM(lValue), 0);
+    Changed(hPage);
+}
+
+// The typed minutes once the field is left or the page applied: a number
+// is clamped into the range (and written back), anything else is refused
+// with the box and the stored value shown again.
+void CheckSleepMinutes(HWND hPage, PrinterContext* pContext, BOOL bRefocus)
+{
+    HWND hEdit = Item(hPage, IDC_SLEEP_MINUTES);
+    if (!hEdit || !SendMessageW(hEdit, EM_GETMODIFY, 0, 0))
+        return;
+    const AdvancedPageState* pPage = PageOf(pContext);
+    long lValue = 0;
+    if (!ReadSleepMinutes(hEdit, &lValue)) {
+        ShowSleepMinutes(hPage, pContext);
+        PageMessageBox(hPage, pContext, IDS_VALUE_OUT_OF_RANGE, IDS_ERROR_TITLE, MB_OK | MB_ICONERROR);
+        if (bRefocus)
+            SetFocus(hEdit);
+        return;
+    }
+    long lClamped = lValue < pPage->sSleepMin ? pPage->sSleepMin : lValue > pPage->sSleepMax ? pPage->sSleepMax
+                                                                                             : lValue;
+    StoreSleepMinutes(hPage, pContext, lClamped);
+    ShowSleepMinutes(hPage, pContext);
+}
+
+// While the user types, a number within the range is taken at once; any
+// other text (an empty field, "1" on the way to "15" below a minimum of 5)
+// waits until the field is left.
 void OnSleepMinutes(HWND hPage, PrinterContext* pContext, UINT uNotify)
 {
+    if (uNotify == EN_KILLFOCUS) {
+        CheckSleepMinutes(hPage, pContext, FALSE);
+        return;
+    }
     if (uNotify != EN_CHANGE)
         return;
     HWND hEdit = Item(hPage, IDC_SLEEP_MINUTES);
@@ -764,29 +823,10 @@ void OnSleepMinutes(HWND hPage, PrinterContext* pContext, UINT uNotify)
             SendMessageW(hEdit, EM_SETSEL, 0, -1);
         return;
     }
-    AdvancedPageState* pPage = PageOf(pContext);
-    PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    wchar_t szText[16] = L"";
-    GetWindowTextW(hEdit, szText, 16);
+    const AdvancedPageState* pPage = PageOf(pContext);
     long lValue = 0;
-    int cDigits = 0;
-    for (const wchar_t* p = szText; *p >= L'0' && *p <= L'9' && cDigits < 6; ++p, ++cDigits)
-        lValue = lValue * 10 + (*p - L'0');
-    if (!cDigits || szText[cDigits]) {
-        ShowSleepMinutes(hPage, pContext);
-        PageMessageBox(hPage, pContext, IDS_VALUE_OUT_OF_RANGE, IDS_ERROR_TITLE, MB_OK | MB_ICONERROR);
-        SetFocus(hEdit);
-        return;
-    }
-    long lClamped = lValue < pPage->sSleepMin ? pPage->sSleepMin : lValue > pPage->sSleepMax ? pPage->sSleepMax
-                                                                                             : lValue;
-    pPriv->sSleepTime = int16_t(lClamped);
-    SendDlgItemMessageW(hPage, IDC_SLEEP_SPIN, SPM_SETPOS, WPARAM(lClamped), 0);
-    if (lClamped != lValue) {
-        ShowSleepMinutes(hPage, pContext);
-        SendMessageW(hEdit, EM_SETSEL, 0, -1);
-    }
-    Changed(hPage);
+    if (ReadSleepMinutes(hEdit, &lValue) && lValue >= pPage->sSleepMin && lValue <= pPage->sSleepMax)
+        StoreSleepMinutes(hPage, pContext, lValue);
 }
 
 // Runs the macro dialog on the four macro fields; Cancel puts them back.
@@ -901,6 +941,8 @@ BOOL ButtonCommand(HWND hPage, PrinterContext* pContext, int id)
         if (id >= IDC_SPECIAL_FIRST && id <= IDC_SPECIAL_PITCH) {
             SetFlagWord(&pPriv->wSpecialBits, WORD(1u << (id - IDC_SPECIAL_FIRST)), IsChecked(hPage, id));
         } else if (id >= IDC_VOLT_FIRST && id <= IDC_VOLT_LAST) {
+            if (!pContext->bPermission)
+                return TRUE;
             pPriv->bDensity = BYTE(id - IDC_VOLT_FIRST);
         } else {
             return FALSE;
@@ -1098,8 +1140,9 @@ void SyncServiceEntries(HWND hPage, PrinterContext* pContext)
 // A left double click inside the common group area with keys held.
 BOOL ServiceGesture(HWND hPage, PrinterContext* pContext, POINT pt)
 {
+    // The service entries and "Off" change the job: not without permission.
     RECT rcArea = ItemRect(hPage, IDC_SEC_GROUP);
-    if (!PtInRect(&rcArea, pt))
+    if (!pContext->bPermission || !PtInRect(&rcArea, pt))
         return FALSE;
     PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
     BYTE bToggle = 0;
@@ -1127,6 +1170,7 @@ BOOL Mouse(HWND hPage, PrinterContext* pContext, UINT uMsg, POINT ptPage)
 {
     if (SelectedCode(pContext) == FUNC_SECURE_PRINT && SecureGroupMouse(hPage, pContext, uMsg, ptPage))
         return TRUE;
+    SecureGroupLetPointerGo(hPage);
     if (uMsg == WM_LBUTTONDBLCLK)
         return ServiceGesture(hPage, pContext, ptPage);
     return FALSE;
@@ -1165,6 +1209,11 @@ void Default(HWND hPage, PrinterContext* pContext)
 
 const AdvancedPanelFns g_deviceOptionsPanel = {Init,    Refresh, ShowSelectedGroup, Command,
                                                Default, Scroll,  Destroy,           Mouse};
+
+void ApplySleepMinutes(HWND hPage, PrinterContext* pContext)
+{
+    CheckSleepMinutes(hPage, pContext, FALSE);
+}
 
 // "DEVICEDLG": NUM functions (1-9), each key "0" ... NUM-1 a function code.
 // A missing key (read as -1) or a number that is no code leaves the table

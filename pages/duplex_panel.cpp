@@ -222,9 +222,13 @@ void OnDuplex(HWND hPage, PrinterContext* pContext)
     BOOL bChecked = IsDlgButtonChecked(hPage, IDC_DUP_DUPLEX) == BST_CHECKED;
     if (bChecked && pJS->dm.dmPrintQuality == 1200 && (wFlags & DUPLEX_UNIT) &&
         !ConfirmUnitOverZp1200(hPage, pContext)) {
+        // Duplex stays off. Manual duplex is chosen instead only where the
+        // family print processor can do it; without it the unit stays
+        // chosen, so that ticking Duplex again asks again.
         CheckDlgButton(hPage, IDC_DUP_DUPLEX, BST_UNCHECKED);
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
-        wFlags &= WORD(~DUPLEX_UNIT);
+        if (pContext->bOwnPrintProcessor)
+            wFlags &= WORD(~DUPLEX_UNIT);
+        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, (wFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
         Rules(hPage, pContext);
         return;
     }
@@ -237,7 +241,8 @@ void OnUnit(HWND hPage, PrinterContext* pContext)
 {
     JobSettings* pJS = &pContext->jobSettings;
     if (pJS->dm.dmPrintQuality == 1200 && IsOn(pContext) && !ConfirmUnitOverZp1200(hPage, pContext)) {
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
+        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL,
+                         (pJS->priv.wDuplexFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
         return;
     }
     pJS->priv.wDuplexFlags |= DUPLEX_UNIT;

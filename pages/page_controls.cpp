@@ -77,6 +77,14 @@ int ComboSelectData(HWND hCombo, LPARAM lData)
     return i;
 }
 
+LPARAM ComboShowData(HWND hCombo, LPARAM lData)
+{
+    ComboSelectData(hCombo, lData);
+    LPARAM lShown = lData;
+    ComboSelectedData(hCombo, &lShown);
+    return lShown;
+}
+
 BOOL ComboSelectedData(HWND hCombo, LPARAM* plData)
 {
     LRESULT i = SendMessageW(hCombo, CB_GETCURSEL, 0, 0);

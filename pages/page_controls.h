@@ -22,6 +22,10 @@ int ComboFindData(HWND hCombo, LPARAM lData);
 int ComboSelectData(HWND hCombo, LPARAM lData);
 // The item data of the selected entry; FALSE when nothing is selected.
 BOOL ComboSelectedData(HWND hCombo, LPARAM* plData);
+// Selects the entry carrying lData, else the first, and returns the data of
+// the entry shown (lData when the list is empty): a value the list does not
+// offer is replaced by what the user sees, so that OK returns what is shown.
+LPARAM ComboShowData(HWND hCombo, LPARAM lData);
 // Posts CBN_SELCHANGE of combo id to the dialog, as the combo would.
 void PostSelChange(HWND hDlg, int id);
 

@@ -4,6 +4,7 @@
 #include "pages/advanced_panels.h"
 
 #include "controls/controls.h"
+#include "pages/advanced_link.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
 #include "res/dialog_ids.h"
@@ -225,6 +226,13 @@ BOOL ConfirmSinglePages(HWND hPage, PrinterContext* pContext)
     return TRUE;
 }
 
+// The job goes out fitted onto the user-defined size, which the duplex
+// unit cannot take.
+BOOL FitsToUserSize(const PrivateJobSettings* pPriv)
+{
+    return pPriv->bScalingMode == SCALING_FIT && pPriv->sOutputPaper == DMPAPER_USER;
+}
+
 void OnScaling(HWND hPage, PrinterContext* pContext, int idRadio)
 {
     JobSettings* pJS = &pContext->jobSettings;
@@ -251,6 +259,8 @@ void OnScaling(HWND hPage, PrinterContext* pContext, int idRadio)
     pPriv->bPageRefresh |= PAGEREFRESH_SUMMARY;
     if (bOldMode == SCALING_FIT && pPriv->bScalingMode != SCALING_FIT)
         DropScaledOnlyPaper(hPage, pContext);
+    if (FitsToUserSize(pPriv))
+        LeaveDuplexUnitForUserSize(pContext);
     Rules(hPage, pContext);
     Changed(hPage);
     RedrawPreviews(hPage);
@@ -267,6 +277,8 @@ void OnOutputPaper(HWND hPage, PrinterContext* pContext)
     }
     PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
     pPriv->sOutputPaper = int16_t(lCode);
+    if (FitsToUserSize(pPriv))
+        LeaveDuplexUnitForUserSize(pContext);
     SetPaperLabel(hPage, pContext, IDC_PGS_OUTPUT_TEXT, pPriv->sOutputPaper);
     pPriv->bPageRefresh |= PAGEREFRESH_SUMMARY;
     Changed(hPage);

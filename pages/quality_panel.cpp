@@ -144,7 +144,9 @@ void ResolutionChanged(HWND hPage, PrinterContext* pContext, int iDpi)
 }
 
 // ZP 1200 and the duplex unit exclude each other: the user chooses between
-// them, and OK turns duplex off (manual duplex stays chosen).
+// them, and OK turns duplex off (manual duplex stays chosen where the
+// family print processor can do it; without it the unit stays chosen, as
+// the Duplex panel would choose it again).
 void OnZp1200(HWND hPage, PrinterContext* pContext)
 {
     JobSettings* pJS = &pContext->jobSettings;
@@ -157,9 +159,11 @@ void OnZp1200(HWND hPage, PrinterContext* pContext)
             CheckRadioButton(hPage, IDC_PQ_ZP1200, IDC_PQ_300, pJS->dm.dmPrintQuality == 300 ? IDC_PQ_300 : IDC_PQ_600);
             return;
         }
+        wFlags &= WORD(~DUPLEX_ON);
+        if (pContext->bOwnPrintProcessor)
+            wFlags &= WORD(~DUPLEX_UNIT);
         CheckDlgButton(hPage, IDC_DUP_DUPLEX, BST_UNCHECKED);
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
-        wFlags &= WORD(~(DUPLEX_ON | DUPLEX_UNIT));
+        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, (wFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
         pJS->dm.dmDuplex = DuplexModeOf(pJS);
     }
     ResolutionChanged(hPage, pContext, 1200);

@@ -1,10 +1,11 @@
 // The Secure Print group of the Device Options panel and the page's check
 // that typed names are there. The name edits are subclassed with
 // SetWindowLongPtrW (comctl32's SetWindowSubclass has no exported name on
-// Windows 2000); their original procedures are module-wide, as there is one
-// Advanced page per process, and each edit gets its own back when it goes.
+// Windows 2000); each edit keeps its original procedure with itself
+// (several sheets may run in one process) and gets it back when it goes.
 #include "pages/secure_print_group.h"
 
+#include "controls/controls.h"
 #include "core/build_config.h"
 #include "core/module.h"
 #include "core/util.h"
@@ -38,8 +39,6 @@ const int kIniFileChars = 17;
 const DWORD kInfoMarkHelp[] = {IDC_SEC_INFO, 9488, 0, 0};
 
 const int kNameEdits[] = {IDC_SEC_USER, IDC_SEC_JOB};
-const int kNameEditCount = 2;
-WNDPROC g_apfnNameEditProcs[kNameEditCount];
 
 PrivateJobSettings& Priv(PrinterContext* pContext)
 {
@@ -88,15 +87,6 @@ BOOL FirstUseHelpShown(const PrinterContext* pContext)
 
 // --- the name edits ---------------------------------------------------------------
 
-int NameEditSlot(HWND hEdit)
-{
-    int id = GetDlgCtrlID(hEdit);
-    for (int i = 0; i < kNameEditCount; ++i)
-        if (kNameEdits[i] == id)
-            return i;
-    return -1;
-}
-
 // Characters a name may not hold: those the printer's job language uses
 // as separators, and everything beyond 8 bits. Control characters pass
 // (backspace, the edit's own shortcuts).
@@ -109,10 +99,6 @@ BOOL NameCharAllowed(WPARAM wChar)
 
 LRESULT CALLBACK NameEditProc(HWND hEdit, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    int iSlot = NameEditSlot(hEdit);
-    WNDPROC pfnOriginal = iSlot >= 0 ? g_apfnNameEditProcs[iSlot] : nullptr;
-    if (!pfnOriginal)
-        return DefWindowProcW(hEdit, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_PASTE:
         // Pasted text would bypass the character filter.
@@ -125,26 +111,21 @@ LRESULT CALLBACK NameEditProc(HWND hEdit, UINT uMsg, WPARAM wParam, LPARAM lPara
             return 0;
         }
         break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOriginal));
-        g_apfnNameEditProcs[iSlot] = nullptr;
-        break;
+    case WM_NCDESTROY: {
+        LRESULT lResult = CallKeptWindowProc(hEdit, uMsg, wParam, lParam);
+        RestoreKeptWindowProc(hEdit);
+        return lResult;
+    }
     default:
         break;
     }
-    return CallWindowProcW(pfnOriginal, hEdit, uMsg, wParam, lParam);
+    return CallKeptWindowProc(hEdit, uMsg, wParam, lParam);
 }
 
 void SubclassNameEdits(HWND hPage)
 {
-    for (int i = 0; i < kNameEditCount; ++i) {
-        HWND hEdit = GetDlgItem(hPage, kNameEdits[i]);
-        if (!hEdit || GetWindowLongPtrW(hEdit, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(NameEditProc))
-            continue;
-        WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameEditProc)));
-        g_apfnNameEditProcs[i] = pfnOld;
-    }
+    for (int id : kNameEdits)
+        SubclassWindowKeeping(GetDlgItem(hPage, id), NameEditProc);
 }
 
 void ShowName(HWND hPage, int id, const char16_t* pszName)
@@ -219,8 +200,7 @@ void PlaceInfoMark(HWND hPage, const PrinterContext* pContext)
     if (!SecureChosen(pContext)) {
         ShowWindow(hMark, SW_HIDE);
         EnableWindow(hMark, FALSE);
-        if (GetCapture() == hPage)
-            ReleaseCapture();
+        SecureGroupLetPointerGo(hPage);
         return;
     }
     RECT rcCheck = ItemRect(hPage, IDC_SEC_ENABLE);
@@ -398,16 +378,20 @@ BOOL SecureGroupMouse(HWND hPage, PrinterContext* pContext, UINT uMsg, POINT ptP
             return TRUE;
         }
         if (uMsg == WM_LBUTTONDOWN) {
-            if (GetCapture() == hPage)
-                ReleaseCapture();
+            SecureGroupLetPointerGo(hPage);
             ShowFirstUseHelp(hPage, pContext);
             return TRUE;
         }
         return FALSE;
     }
+    SecureGroupLetPointerGo(hPage);
+    return FALSE;
+}
+
+void SecureGroupLetPointerGo(HWND hPage)
+{
     if (GetCapture() == hPage)
         ReleaseCapture();
-    return FALSE;
 }
 
 BOOL SecurePrintNamesPresent(HWND hPage, PrinterContext* pContext)

@@ -19,4 +19,8 @@ void SecureGroupDefault(HWND hPage, PrinterContext* pContext);
 // Mouse over the page while the group is shown (the information mark is a
 // disabled control): TRUE when the group took it.
 BOOL SecureGroupMouse(HWND hPage, PrinterContext* pContext, UINT uMsg, POINT ptPage);
+// The page holds the pointer only while it rests on the information mark:
+// it lets it go whenever the group is hidden, another panel or group is
+// shown, or the page is left.
+void SecureGroupLetPointerGo(HWND hPage);
 #endif  // _WIN32

@@ -398,6 +398,12 @@ TEST(CapabilityAnswers, PaperListsCountWithoutBufferAndFillWithOne)
     ASSERT_TRUE(printer.Install());
     DWORD cPapers = DrvDeviceCapabilities(printer.h(), printer.printer.szName, DC_PAPERS, nullptr, nullptr);
     EXPECT_EQ(11u, cPapers);
+    // Asked by the printer's name without a handle, as Wine's spooler asks
+    // for DeviceCapabilitiesW: the printer is opened by that name.
+    EXPECT_EQ(cPapers, DrvDeviceCapabilities(nullptr, printer.printer.szName, DC_PAPERS, nullptr, nullptr));
+    EXPECT_EQ(int(cPapers), DeviceCapabilitiesW(printer.printer.szName, L"", DC_PAPERS, nullptr, nullptr));
+    EXPECT_EQ(0xFFFFFFFFu, DrvDeviceCapabilities(nullptr, const_cast<wchar_t*>(L"No such printer"), DC_PAPERS,
+                                                 nullptr, nullptr));
     std::vector<WORD> codes(cPapers + 1, 0xBEEF);
     EXPECT_EQ(cPapers, DrvDeviceCapabilities(printer.h(), nullptr, DC_PAPERS, codes.data(), nullptr));
     EXPECT_EQ(1, codes[0]);

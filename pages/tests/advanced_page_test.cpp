@@ -378,6 +378,68 @@ TEST_F(AdvancedPageTest, DuplexNeedsTheUnitOrTheFamilyPrintProcessor)
     }
 }
 
+// Without the family print processor there is no manual duplex: where ZP
+// 1200 and the duplex unit exclude each other, duplex goes off and the unit
+// stays chosen, so that ticking "Duplex" again asks again.
+TEST_F(AdvancedPageTest, WithoutTheFamilyProcessorZp1200TurnsDuplexOff)
+{
+    m_pContext->bOwnPrintProcessor = FALSE;
+    Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 2;
+    Run([&](HWND, HWND hPage) {
+        PostClick(hPage, IDC_PQ_ZP1200);
+        ASSERT_TRUE(Answer(ResString(IDS_ZP1200_SETTING_TITLE), IDS_ZP1200_DUPLEX_TEXT, IDOK));
+        SheetSettle(hPage);
+        EXPECT_EQ(DUPLEX_UNIT | 2, Priv().wDuplexFlags);
+        Click(hPage, kButton1 + 1);
+        EXPECT_FALSE(Checked(hPage, IDC_DUP_DUPLEX));
+        EXPECT_TRUE(Checked(hPage, IDC_DUP_UNIT));
+        EXPECT_FALSE(Checked(hPage, IDC_DUP_MANUAL));
+        PostClick(hPage, IDC_DUP_DUPLEX);
+        ASSERT_TRUE(Answer(ResString(IDS_DUPLEX_SETTING_TITLE), IDS_DUPLEX_ZP1200_TEXT, IDCANCEL));
+        SheetSettle(hPage);
+        EXPECT_FALSE(Checked(hPage, IDC_DUP_DUPLEX));
+        EXPECT_TRUE(Checked(hPage, IDC_DUP_UNIT));
+    });
+    EXPECT_EQ(1200, Job().dm.dmPrintQuality);
+    EXPECT_EQ(DUPLEX_UNIT | 2, Priv().wDuplexFlags);
+    EXPECT_EQ(DMDUP_SIMPLEX, Job().dm.dmDuplex);
+}
+
+// Fit to paper onto the user-defined size takes duplex off the unit, as
+// choosing that size as the job's paper does: manual duplex with the family
+// print processor, duplex off without it; the Duplex panel shows it.
+TEST_F(AdvancedPageTest, FitOntoTheUserSizeLeavesTheDuplexUnit)
+{
+    const int kPageSetting = kButton1 + PANEL_PAGE_SETTING;
+    for (BOOL bOwn : {TRUE, FALSE}) {
+        SCOPED_TRACE(bOwn ? "family print processor" : "other print processor");
+        Reopen();
+        m_pContext->bOwnPrintProcessor = bOwn;
+        Job().dm.dmPaperSize = DMPAPER_A4;
+        Priv().sOutputPaper = DMPAPER_A4;
+        Priv().wDuplexFlags = DUPLEX_ON | DUPLEX_UNIT | 1;
+        Run([&](HWND, HWND hPage) {
+            Click(hPage, kPageSetting);
+            Click(hPage, IDC_PGS_SCALING_FIT);
+            HWND hList = GetDlgItem(hPage, IDC_PGS_OUTPUT_PAPER);
+            int iUser = int(SendMessageW(hList, CB_GETCOUNT, 0, 0)) - 1;
+            while (iUser >= 0 && SendMessageW(hList, CB_GETITEMDATA, iUser, 0) != DMPAPER_USER)
+                --iUser;
+            ASSERT_GE(iUser, 0) << "no user-defined output paper";
+            ASSERT_TRUE(SheetChooseListEntry(hList, iUser));
+            SheetSettle(hPage);
+            EXPECT_EQ(DMPAPER_USER, Priv().sOutputPaper);
+            Click(hPage, kButton1 + PANEL_DUPLEX);
+            EXPECT_EQ(bOwn, Checked(hPage, IDC_DUP_DUPLEX));
+            EXPECT_EQ(bOwn, Enabled(hPage, IDC_DUP_DUPLEX));
+            EXPECT_EQ(bOwn, Checked(hPage, IDC_DUP_MANUAL));
+            EXPECT_FALSE(Enabled(hPage, IDC_DUP_UNIT));
+        });
+        EXPECT_EQ(bOwn ? (DUPLEX_ON | 1) : 1, Priv().wDuplexFlags);
+        EXPECT_EQ(bOwn ? DMDUP_VERTICAL : DMDUP_SIMPLEX, Job().dm.dmDuplex);
+    }
+}
+
 TEST_F(AdvancedPageTest, DuplexTypesFollowTheLieOfThePrintedSheet)
 {
     struct Case {

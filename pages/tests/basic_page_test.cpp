@@ -341,6 +341,26 @@ TEST_F(BasicPageTest, OpeningRepairsTheRecord)
              EXPECT_EQ(1, js.priv.sDocumentPaper);
              EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_PAPER));
          }},
+        {"sources the lists lack become the first entries shown", [](JobSettings& js) {
+             js.priv.bModelCode = 0;
+             js.priv.wInstalledOptions = 0;  // no lower tray
+             js.dm.dmDefaultSource = 2;
+             js.priv.sFirstPageSource = 2;
+             js.priv.sOtherPagesSource = 2;
+         },
+         [](const JobSettings& js, HWND hPage) {
+             EXPECT_EQ(DMBIN_AUTO, js.dm.dmDefaultSource);
+             EXPECT_EQ(DMBIN_AUTO, js.priv.sFirstPageSource);
+             EXPECT_EQ(DMBIN_AUTO, js.priv.sOtherPagesSource);
+             EXPECT_EQ(0, js.priv.bSourceDiffers);
+             EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_FIRST_PAGE));
+             EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_OTHER_PAGES));
+         }},
+        {"a media type the list lacks becomes the first one shown", [](JobSettings& js) { js.priv.sMediaType = 999; },
+         [](const JobSettings& js, HWND hPage) {
+             EXPECT_EQ(0, ComboSelection(hPage, IDC_BASIC_MEDIA));
+             EXPECT_EQ(ComboData(hPage, IDC_BASIC_MEDIA, 0), js.priv.sMediaType);
+         }},
         {"user-defined paper feeds from the automatic source", [](JobSettings& js) {
              js.dm.dmPaperSize = 256;
              js.dm.dmDefaultSource = 1;

@@ -246,11 +246,13 @@ TEST_F(DeviceOptionsTest, PageProtectionOffersWhatTheMemoryHolds)
         std::vector<LPARAM> values;
         LPARAM lSelected;
     } steps[] = {
-        {0, 8, {0, 1}, 0},  // the job's value is not offered: the first entry
-        {IDC_PQ_600, 8, {0, 1, 2, 3}, 3},
-        {IDC_PQ_300, 6, {0, 1, 2, 3, 4}, 3},
-        {IDC_PQ_300, 5, {0, 1, 2, 3}, 3},
-        {IDC_PQ_ZP1200, 24, {0, 1, 2, 3, 4}, 3},
+        // The job's value is not offered: the first entry, which the job
+        // then holds (what is shown is what OK returns).
+        {0, 8, {0, 1}, 0},
+        {IDC_PQ_600, 8, {0, 1, 2, 3}, 0},
+        {IDC_PQ_300, 6, {0, 1, 2, 3, 4}, 0},
+        {IDC_PQ_300, 5, {0, 1, 2, 3}, 0},
+        {IDC_PQ_ZP1200, 24, {0, 1, 2, 3, 4}, 0},
     };
     Run([&](HWND, HWND hPage) {
         for (const Step& step : steps) {
@@ -267,6 +269,7 @@ TEST_F(DeviceOptionsTest, PageProtectionOffersWhatTheMemoryHolds)
             LPARAM lSelected = SendDlgItemMessageW(hPage, IDC_PROTECT_LIST, CB_GETITEMDATA,
                                                    SendDlgItemMessageW(hPage, IDC_PROTECT_LIST, CB_GETCURSEL, 0, 0), 0);
             EXPECT_EQ(step.lSelected, lSelected);
+            EXPECT_EQ(step.lSelected, Priv().sPageProtect);
         }
         EXPECT_EQ(ResString(IDS_FUNC_PAGE_PROTECTION), ListTexts(hPage, IDC_DEV_LIST)[5]);
         // Choosing an entry stores its value.
@@ -298,26 +301,45 @@ TEST_F(DeviceOptionsTest, SleepMinutesStayInTheDescriptionsRange)
         EXPECT_EQ(3, Priv().sSleepMode);
         EXPECT_TRUE(Enabled(hPage, IDC_SLEEP_MINUTES));
         EXPECT_TRUE(Enabled(hPage, IDC_SLEEP_SPIN));
-        PostMessageW(hPage, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hEdit), TRUE);
-        SheetSettle(hPage);
-        TypeOver(hEdit, L"300");
-        SheetSettle(hPage);
-        EXPECT_EQ(240, Priv().sSleepTime) << "clamped to the maximum";
-        EXPECT_EQ(L"240", Text(hPage, IDC_SLEEP_MINUTES));
-        TypeOver(hEdit, L"0");
-        SheetSettle(hPage);
-        EXPECT_EQ(1, Priv().sSleepTime) << "clamped to the minimum";
-        EXPECT_EQ(L"1", Text(hPage, IDC_SLEEP_MINUTES));
+        auto focus = [hPage](int id) {
+            PostMessageW(hPage, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hPage, id)), TRUE);
+            SheetSettle(hPage);
+        };
+        // A number in the range is taken as typed; anything else is checked
+        // when the field is left: a number clamped into the range, an
+        // empty field refused with a box and the stored value shown.
+        struct Typed {
+            const wchar_t* pszText;
+            int16_t sWhileTyping, sAfterLeaving;
+            const wchar_t* pszShownAfter;
+        } const typed[] = {
+            {L"42", 42, 42, L"42"},
+            {L"300", 30, 240, L"240"},  // "3" and "30" are in the range
+            {L"0", 240, 1, L"1"},
+            {L"", 1, 1, L"1"},
+        };
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(testing::Message() << "typed \"" << std::string(t.pszText, t.pszText + wcslen(t.pszText))
+                                            << "\"");
+            focus(IDC_SLEEP_MINUTES);
+            if (t.pszText[0])
+                TypeOver(hEdit, t.pszText);
+            else
+                PostTyping(hEdit, L"");
+            SheetSettle(hPage);
+            EXPECT_EQ(t.sWhileTyping, Priv().sSleepTime);
+            EXPECT_EQ(std::wstring(t.pszText), Text(hPage, IDC_SLEEP_MINUTES)) << "no box, no rewrite while typing";
+            PostMessageW(hPage, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hPage, IDC_DEV_LIST)), TRUE);
+            if (!t.pszText[0]) {
+                EXPECT_TRUE(Answer(ResString(IDS_ERROR_TITLE), IDS_VALUE_OUT_OF_RANGE, IDOK));
+            }
+            SheetSettle(hPage);
+            EXPECT_EQ(t.sAfterLeaving, Priv().sSleepTime);
+            EXPECT_EQ(std::wstring(t.pszShownAfter), Text(hPage, IDC_SLEEP_MINUTES));
+        }
         TypeOver(hEdit, L"42");
         SheetSettle(hPage);
         EXPECT_EQ(42, Priv().sSleepTime);
-
-        // An emptied edit is refused with a box and shows the stored value.
-        PostTyping(hEdit, L"");
-        EXPECT_TRUE(Answer(ResString(IDS_ERROR_TITLE), IDS_VALUE_OUT_OF_RANGE, IDOK));
-        SheetSettle(hPage);
-        EXPECT_EQ(42, Priv().sSleepTime);
-        EXPECT_EQ(L"42", Text(hPage, IDC_SLEEP_MINUTES));
 
         // A spin step carries the new position.
         SendToPage(hPage, WM_VSCROLL, MAKEWPARAM(SPN_STEPUPPER, 43),
@@ -327,9 +349,17 @@ TEST_F(DeviceOptionsTest, SleepMinutesStayInTheDescriptionsRange)
         Click(hPage, IDC_SLEEP_AUTO);
         EXPECT_EQ(0, Priv().sSleepMode);
         EXPECT_FALSE(Enabled(hPage, IDC_SLEEP_MINUTES));
+
+        // Typed and confirmed with OK while the field still has the focus:
+        // Apply checks it.
+        Click(hPage, IDC_SLEEP_MANUAL);
+        focus(IDC_SLEEP_MINUTES);
+        TypeOver(hEdit, L"999");
+        SheetSettle(hPage);
+        EXPECT_EQ(99, Priv().sSleepTime);
     });
-    EXPECT_EQ(43, Priv().sSleepTime);
-    EXPECT_EQ(0, Priv().sSleepMode);
+    EXPECT_EQ(240, Priv().sSleepTime);
+    EXPECT_EQ(3, Priv().sSleepMode);
 }
 
 TEST_F(DeviceOptionsTest, DensityScrollBarStepsWithinItsRange)
@@ -697,8 +727,10 @@ TEST_F(DeviceOptionsTest, DefaultResetsTheDeviceFunctionsButNotTheServiceOnes)
 TEST_F(DeviceOptionsTest, WithoutPermissionOnlyTheListCanBeUsed)
 {
     m_pContext->bPermission = FALSE;
-    Priv().bAdvancedFlags = ADVANCED_COLLATE_BANDING | ADVANCED_DENSITY | ADVANCED_MPTRAY_DEFAULT |
-                            ADVANCED_TRAY_SEPARATE;
+    const BYTE bServiceFlags = ADVANCED_COLLATE_BANDING | ADVANCED_DENSITY | ADVANCED_MPTRAY_DEFAULT |
+                               ADVANCED_TRAY_SEPARATE | ADVANCED_TRANSFER_VOLTAGE;
+    Priv().bAdvancedFlags = bServiceFlags;
+    Priv().bDensity = 1;
     Priv().bQuickPrintSetup = 1;
     Priv().sSleepMode = 3;
     Priv().lDensityPrinter = 0;
@@ -707,8 +739,8 @@ TEST_F(DeviceOptionsTest, WithoutPermissionOnlyTheListCanBeUsed)
                                IDC_STATUS_ON,      IDC_MACROG_SETTING,  IDC_PROTECT_LIST,   IDC_STAMPG_ENABLE,
                                IDC_STAMPG_SETTING, IDC_DENSITY_SCROLL,  IDC_HRC_LIST,       IDC_TT_MODE,
                                IDC_CFIELD_ENABLE,  IDC_BAND_LIST,       IDC_SPECIAL_FIRST + 1, IDC_MPDEF_ENABLE,
-                               IDC_TRAYSEP_ENABLE};
-    const WORD awCodes[] = {1, 2, 3, 4, 7, 8, 9, 255, 10, 11, 256, 257, 258, 260, 261};
+                               IDC_TRAYSEP_ENABLE, IDC_VOLT_FIRST,     IDC_VOLT_LAST};
+    const WORD awCodes[] = {1, 2, 3, 4, 7, 8, 9, 255, 10, 11, 256, 257, 258, 259, 260, 261};
     Run([&](HWND, HWND hPage) {
         Click(hPage, kDeviceButton);
         EXPECT_TRUE(Enabled(hPage, IDC_DEV_LIST));
@@ -720,5 +752,14 @@ TEST_F(DeviceOptionsTest, WithoutPermissionOnlyTheListCanBeUsed)
                     EXPECT_FALSE(Enabled(hPage, id)) << "code " << wCode << " control " << id;
                 }
         }
+        // Nor does a click that reaches a radio anyway, or the service gesture.
+        SendToPage(hPage, WM_COMMAND, MAKEWPARAM(IDC_VOLT_LAST, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_VOLT_LAST)));
+        ASSERT_TRUE(ChooseFunction(hPage, 2));
+        DoubleClickWithKeys(hPage, {VK_CONTROL, VK_MENU, 'J'}, GroupAreaPoint(hPage));
+        DoubleClickWithKeys(hPage, {VK_SHIFT}, GroupAreaPoint(hPage));
     });
+    EXPECT_EQ(1, Priv().bDensity);
+    EXPECT_EQ(bServiceFlags, Priv().bAdvancedFlags);
+    EXPECT_EQ(SPECIAL_MPTRAY_DEFAULT, Priv().wSpecialBits);
 }

@@ -360,6 +360,84 @@ TEST_F(SecurePrintTest, TypedNamesAndTheDefaultNamesChoiceReachTheJob)
     EXPECT_EQ(0x0301, Priv().wSecureFlags) << "typed names again";
 }
 
+// The page holds the pointer while it rests on the information mark, and
+// lets it go as soon as the mark is hidden under it: another function
+// chosen from the keyboard, another panel shown, or the page left.
+TEST_F(SecurePrintTest, PointerIsLetGoWhenTheMarkIsHidden)
+{
+    struct Case {
+        const char* pszName;
+        std::function<void(HWND hPage)> hide;
+    } const cases[] = {
+        {"next function by the arrow key",
+         [](HWND hPage) {
+             HWND hList = GetDlgItem(hPage, IDC_DEV_LIST);
+             PostMessageW(hList, WM_KEYDOWN, VK_DOWN, 1);
+             PostMessageW(hList, WM_KEYUP, VK_DOWN, 0xC0000001);
+         }},
+        {"another panel", [](HWND hPage) { PostClick(hPage, kButton1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Reopen();
+        Priv().wSecureFlags = 0x0101;
+        HWND hHeld = nullptr, hAfter = reinterpret_cast<HWND>(1);
+        Run([&](HWND, HWND hPage) {
+            ShowSecureThroughPanel(hPage);
+            RECT rcMark = Rect(hPage, IDC_SEC_INFO);
+            ASSERT_FALSE(IsRectEmpty(&rcMark));
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof(info);
+            const DWORD dwThread = GetWindowThreadProcessId(hPage, nullptr);
+            SendMessageW(hPage, WM_MOUSEMOVE, 0,
+                         MAKELPARAM((rcMark.left + rcMark.right) / 2, (rcMark.top + rcMark.bottom) / 2));
+            GetGUIThreadInfo(dwThread, &info);
+            hHeld = info.hwndCapture;
+            SetFocus(GetDlgItem(hPage, IDC_DEV_LIST));
+            c.hide(hPage);
+            SheetSettle(hPage);
+            GetGUIThreadInfo(dwThread, &info);
+            hAfter = info.hwndCapture;
+        });
+        EXPECT_NE(nullptr, hHeld);
+        EXPECT_EQ(nullptr, hAfter);
+    }
+}
+
+// Each name edit keeps its own filter: the edits of a second Advanced page
+// in the same process still filter (and take text) after the first page
+// closed.
+TEST_F(SecurePrintTest, NameEditsOfASecondPageOutliveTheFirst)
+{
+    PrinterContext* pSecond = OpenPrinterContext(s_printer.hPrinter, nullptr);
+    ASSERT_NE(nullptr, pSecond);
+    pSecond->bPermission = TRUE;
+    pSecond->sheet.pfnComPropSheet = FakeComPropSheet;
+    pSecond->jobSettings.priv.bModelCode = kUnitModel;
+    pSecond->jobSettings.priv.szDefData[0] = 0;
+    PROPSHEETPAGEW page = {};
+    page.dwSize = sizeof(page);
+    page.lParam = reinterpret_cast<LPARAM>(pSecond);
+    // The page's template is a child dialog: a window of this thread holds it.
+    HWND hHolder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 500, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hHolder);
+    HWND hSecond = CreateDialogParamW(g_hResModule, MAKEINTRESOURCEW(IDD_PAGE_ADVANCED), hHolder, AdvancedPageProc,
+                                      reinterpret_cast<LPARAM>(&page));
+    ASSERT_NE(nullptr, hSecond);
+
+    Run([&](HWND, HWND hPage) { ShowGroup(hPage); });
+
+    HWND hUser = GetDlgItem(hSecond, IDC_SEC_USER);
+    for (const wchar_t* p = L"a*b"; *p; ++p)
+        SendMessageW(hUser, WM_CHAR, *p, 1);
+    EXPECT_EQ(L"ab", Text(hSecond, IDC_SEC_USER));
+    DestroyWindow(hSecond);
+    DestroyWindow(hHolder);
+    EXPECT_EQ(nullptr, pSecond->pages.advanced.hPage);
+    FreePageLists(pSecond);
+    ClosePrinterContext(pSecond);
+}
+
 TEST_F(SecurePrintTest, FirstUseHelpComesOnceThroughTheCheckBoxOrTheMark)
 {
     // No help file: the note is written, no help program is started.
