@@ -55,17 +55,17 @@ PrinterContext* FailOpen(PrinterContext* pContext, PrinterFacts* pFacts)
 // The description of the driver's data file: the shared one when bUseCache
 // is set and it was made from the same file, else a fresh load that becomes
 // the shared one when nobody holds the shared one.
-PrinterDescription* AcquireDriverDescription(const DRIVER_INFO_2W* pDriver, BOOL bUseCache)
+PrinterDescription* AcquireDriverDescription(const wchar_t* pszDataFile, BOOL bUseCache)
 {
     PrinterDescription* pDesc = nullptr;
     EnterCriticalSection(&g_csModule);
     const char16_t* pszCachedFile =
         g_pCachedDescription ? BpdWStr(g_pCachedDescription, g_pCachedDescription->pFileName) : nullptr;
-    if (bUseCache && pszCachedFile && lstrcmpiW(PlatW(pszCachedFile), pDriver->pDataFile) == 0) {
+    if (bUseCache && pszCachedFile && lstrcmpiW(PlatW(pszCachedFile), pszDataFile) == 0) {
         ++g_cCachedRefs;
         pDesc = g_pCachedDescription;
     } else {
-        pDesc = LoadDescription(U16(pDriver->pDataFile));
+        pDesc = LoadDescription(U16(pszDataFile));
         if (pDesc && g_cCachedRefs == 0) {
             if (g_pCachedDescription)
                 FreeDescription(g_pCachedDescription);
@@ -75,6 +75,35 @@ PrinterDescription* AcquireDriverDescription(const DRIVER_INFO_2W* pDriver, BOOL
     }
     LeaveCriticalSection(&g_csModule);
     return pDesc;
+}
+
+// The help file the driver names, else "pscript.hlp" in the printer driver
+// directory; a copy in hHeap, or null.
+wchar_t* HelpFileOfDriver(const DRIVER_INFO_3W* pDriver, HANDLE hHeap)
+{
+    if (pDriver && pDriver->pHelpFile && pDriver->pHelpFile[0]) {
+        if (wchar_t* pszCopy = HeapDupWide(pDriver->pHelpFile, hHeap))
+            return pszCopy;
+    }
+
+    static const wchar_t kHelpName[] = L"\\pscript.hlp";  // 26 bytes with its terminator
+    DWORD cbNeeded = 0;
+    if (g_spooler.pfnGetPrinterDriverDirectory(nullptr, nullptr, 1, nullptr, 0, &cbNeeded) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return nullptr;
+    DWORD cbBuffer = cbNeeded + sizeof(kHelpName);
+    wchar_t* pszPath = static_cast<wchar_t*>(HeapAlloc(hHeap, HEAP_ZERO_MEMORY, cbBuffer));
+    if (!pszPath)
+        return nullptr;
+    if (!g_spooler.pfnGetPrinterDriverDirectory(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(pszPath), cbNeeded,
+                                                &cbNeeded)) {
+        HeapFree(hHeap, 0, pszPath);
+        return nullptr;
+    }
+    // The directory is terminated within cbNeeded; the appended name fits the 26 bytes added.
+    pszPath[cbNeeded / sizeof(wchar_t) - 1] = 0;
+    lstrcatW(pszPath, kHelpName);
+    return pszPath;
 }
 
 }  // namespace
@@ -124,7 +153,7 @@ PrinterDescription* AcquireDescription(HANDLE hPrinter, BOOL bUseCache)
     DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
     if (!pDriver)
         return nullptr;
-    PrinterDescription* pDesc = pDriver->pDataFile ? AcquireDriverDescription(pDriver, bUseCache) : nullptr;
+    PrinterDescription* pDesc = pDriver->pDataFile ? AcquireDriverDescription(pDriver->pDataFile, bUseCache) : nullptr;
     GlobalFree(pDriver);
     return pDesc;
 }
@@ -147,32 +176,9 @@ void ReleaseDescription(PrinterDescription* pDesc)
 wchar_t* GetHelpFilePath(HANDLE hPrinter, HANDLE hHeap)
 {
     DRIVER_INFO_3W* pDriver = static_cast<DRIVER_INFO_3W*>(GetDriverInfoAlloc(hPrinter, 3));
-    if (pDriver) {
-        wchar_t* pszCopy = nullptr;
-        if (pDriver->pHelpFile && pDriver->pHelpFile[0])
-            pszCopy = HeapDupWide(pDriver->pHelpFile, hHeap);
+    wchar_t* pszPath = HelpFileOfDriver(pDriver, hHeap);
+    if (pDriver)
         GlobalFree(pDriver);
-        if (pszCopy)
-            return pszCopy;
-    }
-
-    static const wchar_t kHelpName[] = L"\\pscript.hlp";  // 26 bytes with its terminator
-    DWORD cbNeeded = 0;
-    if (g_spooler.pfnGetPrinterDriverDirectory(nullptr, nullptr, 1, nullptr, 0, &cbNeeded) ||
-        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-        return nullptr;
-    DWORD cbBuffer = cbNeeded + sizeof(kHelpName);
-    wchar_t* pszPath = static_cast<wchar_t*>(HeapAlloc(hHeap, HEAP_ZERO_MEMORY, cbBuffer));
-    if (!pszPath)
-        return nullptr;
-    if (!g_spooler.pfnGetPrinterDriverDirectory(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(pszPath), cbNeeded,
-                                                &cbNeeded)) {
-        HeapFree(hHeap, 0, pszPath);
-        return nullptr;
-    }
-    // The directory is terminated within cbNeeded; the appended name fits the 26 bytes added.
-    pszPath[cbNeeded / sizeof(wchar_t) - 1] = 0;
-    lstrcatW(pszPath, kHelpName);
     return pszPath;
 }
 
@@ -193,22 +199,35 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     pContext->hHeap = hHeap;
     pContext->hResModule = g_hResModule;
 
-    pContext->pDescription = AcquireDescription(hPrinter, TRUE);
-    if (!pContext->pDescription)
+    // One driver query (level 3 holds level 2's data file) serves the
+    // description and, further down, the help file.
+    DRIVER_INFO_3W* pDriver = static_cast<DRIVER_INFO_3W*>(GetDriverInfoAlloc(hPrinter, 3));
+    if (!pDriver)
         return FailOpen(pContext, nullptr);
+    if (pDriver->pDataFile)
+        pContext->pDescription = AcquireDriverDescription(pDriver->pDataFile, TRUE);
+    if (!pContext->pDescription) {
+        GlobalFree(pDriver);
+        return FailOpen(pContext, nullptr);
+    }
     const PrinterDescription* pDesc = pContext->pDescription;
 
     pContext->bStoredDefaultRewritten = RefreshStoredDefault(hPrinter, pDesc);
 
     PrinterFacts facts;
-    if (!ReadPrinterFacts(hPrinter, &facts))
+    if (!ReadPrinterFacts(hPrinter, &facts)) {
+        GlobalFree(pDriver);
         return FailOpen(pContext, nullptr);
+    }
     const PRINTER_INFO_2W* pInfo = facts.pInfo;
     pContext->pDriverName = HeapDupWide(pInfo->pDriverName ? pInfo->pDriverName : L"", hHeap);
-    if (!pContext->pDriverName)
+    if (!pContext->pDriverName) {
+        GlobalFree(pDriver);
         return FailOpen(pContext, &facts);
+    }
     CopyWideBounded(U16(pContext->szPortName), U16(pInfo->pPortName ? pInfo->pPortName : L""), CONTEXT_PORT_CHARS);
-    pContext->pHelpFile = GetHelpFilePath(hPrinter, hHeap);
+    pContext->pHelpFile = HelpFileOfDriver(pDriver, hHeap);
+    GlobalFree(pDriver);
     pContext->bOwnPrintProcessor = facts.bOwnPrintProcessor;
 
     JobSettings* pJob = &pContext->jobSettings;
@@ -279,7 +298,7 @@ BOOL OpenJobRequest(JobRequest* pReq, HANDLE hPrinter, const wchar_t* pszModel, 
             pReq->pDescription = LoadDescription(U16(pDriver->pDataFile));
             pReq->bLoadedDescription = TRUE;
         } else {
-            pReq->pDescription = AcquireDriverDescription(pDriver, TRUE);
+            pReq->pDescription = AcquireDriverDescription(pDriver->pDataFile, TRUE);
         }
     }
     pReq->pJob = static_cast<JobSettings*>(GlobalAlloc(GPTR, sizeof(JobSettings)));

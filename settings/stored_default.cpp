@@ -22,18 +22,17 @@ BOOL IsCurrentFormat(const DEVMODEW* pdm)
 
 BOOL RefreshStoredDefault(HANDLE hPrinter, const PrinterDescription* pDesc)
 {
-    PRINTER_INFO_2W* pInfo2 = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
-    if (!pInfo2)
-        return FALSE;
     PRINTER_INFO_8W* pInfo8 = static_cast<PRINTER_INFO_8W*>(GetPrinterInfoAlloc(hPrinter, 8));
-    if (!pInfo8) {
-        GlobalFree(pInfo2);
+    if (!pInfo8)
         return FALSE;
-    }
 
     BOOL bReplaced = FALSE;
     const DEVMODEW* pStored = pInfo8->pDevMode;
-    if (pStored && !IsCurrentFormat(pStored)) {
+    // The printer's names are needed only to replace an outdated record.
+    PRINTER_INFO_2W* pInfo2 = nullptr;
+    if (pStored && !IsCurrentFormat(pStored))
+        pInfo2 = static_cast<PRINTER_INFO_2W*>(GetPrinterInfoAlloc(hPrinter, 2));
+    if (pInfo2) {
         JobSettings* pDefaults = static_cast<JobSettings*>(GlobalAlloc(GPTR, sizeof(JobSettings)));
         // The handle the caller holds may lack the rights to change the
         // default, so the printer is opened again with full access.
@@ -51,6 +50,7 @@ BOOL RefreshStoredDefault(HANDLE hPrinter, const PrinterDescription* pDesc)
             GlobalFree(pDefaults);
     }
     GlobalFree(pInfo8);
-    GlobalFree(pInfo2);
+    if (pInfo2)
+        GlobalFree(pInfo2);
     return bReplaced;
 }

@@ -55,8 +55,11 @@ BOOL WritePathValue(HKEY hKey, const char* pszFolder)
 
 void RecordVersion(HKEY hKey, const wchar_t* pszValue, const wchar_t* pszProgram)
 {
+    // A program that is not there (the usual case) is seen by one query of
+    // its attributes; the version reader would try several ways to open it.
     wchar_t szVersion[64];
-    if (!pszProgram[0] || !ReadProductVersion(pszProgram, szVersion, 64))
+    if (!pszProgram[0] || GetFileAttributesW(pszProgram) == INVALID_FILE_ATTRIBUTES ||
+        !ReadProductVersion(pszProgram, szVersion, 64))
         return;
     DWORD cb = static_cast<DWORD>((wcslen(szVersion) + 1) * sizeof(wchar_t));
     RegSetValueExW(hKey, pszValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(szVersion), cb);
@@ -94,10 +97,8 @@ void SetUpCompanionTools()
             WritePathValue(hKey, szFolderA);
         }
     }
-    RegCloseKey(hKey);
 
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, pszKey, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS)
-        return;
+    // The versions go into the same key, still open.
     wchar_t szDriverDir[MAX_PATH], szProgram[MAX_PATH];
     if (ToolDriverDirectory(szDriverDir, MAX_PATH)) {
         if (JoinPath(szProgram, MAX_PATH, szDriverDir, QUICK_MONITOR_EXE))
