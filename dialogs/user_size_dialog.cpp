@@ -1,7 +1,8 @@
 // The "User Defined Size" dialog (template 144). Sizes are kept in tenths of
 // a millimetre; the edits show them in the unit the user chose (tenths of a
-// millimetre or hundredths of an inch). One modal dialog is open at a time,
-// so its working list and flags are module-wide.
+// millimetre or hundredths of an inch). The working list and flags live with
+// the dialog's window: sheets of several printers may each have the dialog
+// open at once on their own threads.
 #include "dialogs/user_size_dialog.h"
 
 #include "controls/controls.h"
@@ -54,13 +55,20 @@ const HelpText kHelpTexts[] = {
     {IDC_USZ_DELETE, IDS_HINT_DELETE_SIZE},
 };
 
+// What one open dialog keeps, from its opening to its end: a block of its
+// own, named by a property of its window.
 struct UserSizeState {
-    CustomPaperList* pList;  // working copy, from the dialog's opening to its end
-    BOOL bSaveAllowed;       // the "SAVE" test write succeeded
-    WORD wShownUnit;         // CUSTOM_UNIT_* of the edits and range texts
-    HWND hPointed;           // control whose help text is shown
+    CustomPaperList list;  // the working copy of the printer's list
+    BOOL bSaveAllowed;     // the "SAVE" test write succeeded
+    WORD wShownUnit;       // CUSTOM_UNIT_* of the edits and range texts
+    HWND hPointed;         // control whose help text is shown
 };
-UserSizeState g_state;
+const wchar_t kStateProperty[] = L"DrvUserSizeState";
+
+UserSizeState* StateOf(HWND hDlg)
+{
+    return static_cast<UserSizeState*>(GetPropW(hDlg, kStateProperty));
+}
 
 PrivateJobSettings& Priv(PrinterContext* pContext)
 {
@@ -81,6 +89,21 @@ LONG InchToMm(LONG lHundredths)
     case kHeightMaxInch: return CUSTOM_HEIGHT_MAX;
     default: return BindingHundredthsToTenths(int(lHundredths));
     }
+}
+
+// A value of the edit in the shown unit as tenths of a millimetre. Inches
+// show the stored tenths rounded to hundredths: a value shown and left as
+// it was keeps the stored tenths, as the binding offset does, instead of
+// coming back up to 0.1 mm off.
+LONG ShownToTenths(LONG lShown, WORD wUnit, WORD wStored, BOOL bHeight)
+{
+    if (wUnit != CUSTOM_UNIT_INCH)
+        return lShown;
+    const LONG lMin = bHeight ? CUSTOM_HEIGHT_MIN : CUSTOM_WIDTH_MIN;
+    const LONG lMax = bHeight ? CUSTOM_HEIGHT_MAX : CUSTOM_WIDTH_MAX;
+    if (wStored >= lMin && wStored <= lMax && BindingTenthsToHundredths(wStored) == lShown)
+        return wStored;
+    return InchToMm(lShown);
 }
 
 // Tenths of a millimetre written in the unit, as the binding offset is.
@@ -118,38 +141,48 @@ BOOL ReadEdit(HWND hDlg, BOOL bHeight, WORD wUnit, LONG* plValue)
     return TRUE;
 }
 
-BOOL ReportInvalid(HWND hDlg, PrinterContext* pContext, BOOL bHeight)
+// A box of the dialog's own title; FALSE, so that callers can refuse with it.
+BOOL ShowError(HWND hDlg, const PrinterContext* pContext, UINT uText)
 {
     wchar_t szText[256] = L"", szTitle[128] = L"";
-    LoadStringW(pContext->hResModule, bHeight ? IDS_USER_SIZE_HEIGHT_RANGE : IDS_USER_SIZE_WIDTH_RANGE, szText, 256);
+    LoadStringW(pContext->hResModule, uText, szText, 256);
     LoadStringW(pContext->hResModule, IDS_USER_SIZE_TITLE, szTitle, 128);
     MessageBoxW(hDlg, szText, szTitle, MB_OK | MB_ICONERROR);
+    return FALSE;
+}
+
+BOOL ReportInvalid(HWND hDlg, PrinterContext* pContext, BOOL bHeight)
+{
+    ShowError(hDlg, pContext, bHeight ? IDS_USER_SIZE_HEIGHT_RANGE : IDS_USER_SIZE_WIDTH_RANGE);
     SetFocus(GetDlgItem(hDlg, bHeight ? IDC_USZ_HEIGHT : IDC_USZ_WIDTH));
     return FALSE;
 }
 
 // Width, then height, in the shown unit; the first invalid one is reported.
-BOOL ValidateEdits(HWND hDlg, PrinterContext* pContext, LONG* plWidth, LONG* plHeight)
+BOOL ValidateEdits(HWND hDlg, PrinterContext* pContext, const UserSizeState* pState, LONG* plWidth, LONG* plHeight)
 {
-    if (!ReadEdit(hDlg, FALSE, g_state.wShownUnit, plWidth))
+    if (!ReadEdit(hDlg, FALSE, pState->wShownUnit, plWidth))
         return ReportInvalid(hDlg, pContext, FALSE);
-    if (!ReadEdit(hDlg, TRUE, g_state.wShownUnit, plHeight))
+    if (!ReadEdit(hDlg, TRUE, pState->wShownUnit, plHeight))
         return ReportInvalid(hDlg, pContext, TRUE);
     return TRUE;
 }
 
+// Both edits, read in the unit wUnit, into the job's width and height.
+void TakeSize(PrinterContext* pContext, WORD wUnit, LONG lWidth, LONG lHeight)
+{
+    PrivateJobSettings& priv = Priv(pContext);
+    priv.wCustomWidth = WORD(ShownToTenths(lWidth, wUnit, priv.wCustomWidth, FALSE));
+    priv.wCustomLength = WORD(ShownToTenths(lHeight, wUnit, priv.wCustomLength, TRUE));
+}
+
 // Validated edits into the job's width and height, tenths of a millimetre.
-BOOL StoreSize(HWND hDlg, PrinterContext* pContext)
+BOOL StoreSize(HWND hDlg, PrinterContext* pContext, const UserSizeState* pState)
 {
     LONG lWidth, lHeight;
-    if (!ValidateEdits(hDlg, pContext, &lWidth, &lHeight))
+    if (!ValidateEdits(hDlg, pContext, pState, &lWidth, &lHeight))
         return FALSE;
-    if (g_state.wShownUnit == CUSTOM_UNIT_INCH) {
-        lWidth = InchToMm(lWidth);
-        lHeight = InchToMm(lHeight);
-    }
-    Priv(pContext).wCustomWidth = WORD(lWidth);
-    Priv(pContext).wCustomLength = WORD(lHeight);
+    TakeSize(pContext, pState->wShownUnit, lWidth, lHeight);
     return TRUE;
 }
 
@@ -157,10 +190,10 @@ BOOL StoreSize(HWND hDlg, PrinterContext* pContext)
 // Controls
 
 // Unit radios, range texts and both edits from the job's fields.
-void ShowSize(HWND hDlg, PrinterContext* pContext)
+void ShowSize(HWND hDlg, PrinterContext* pContext, UserSizeState* pState)
 {
     const WORD wUnit = Priv(pContext).wCustomUnit == CUSTOM_UNIT_INCH ? CUSTOM_UNIT_INCH : CUSTOM_UNIT_MM;
-    g_state.wShownUnit = wUnit;
+    pState->wShownUnit = wUnit;
     CheckDlgButton(hDlg, IDC_USZ_MM, wUnit == CUSTOM_UNIT_MM ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(hDlg, IDC_USZ_INCH, wUnit == CUSTOM_UNIT_INCH ? BST_CHECKED : BST_UNCHECKED);
     // The limits in tenths of a millimetre show as the inch limits too.
@@ -180,11 +213,11 @@ void EnableListButtons(HWND hDlg, BOOL bSave, BOOL bDelete)
 
 // The records newest first, the job's name selected, then the selection
 // reported as the combo would.
-void FillCombo(HWND hDlg, PrinterContext* pContext)
+void FillCombo(HWND hDlg, PrinterContext* pContext, const UserSizeState* pState)
 {
     HWND hCombo = GetDlgItem(hDlg, IDC_USZ_NAME);
     SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
-    const CustomPaperList* pList = g_state.pList;
+    const CustomPaperList* pList = &pState->list;
     for (DWORD i = pList->cPapers; i-- > 0;)
         SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PlatW(pList->aPapers[i].szName)));
     const int iPaper = Priv(pContext).szCustomName[0] ? FindCustomPaper(pList, Priv(pContext).szCustomName) : -1;
@@ -192,15 +225,14 @@ void FillCombo(HWND hDlg, PrinterContext* pContext)
     PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_USZ_NAME, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
 }
 
-// The record named pszName into the job's fields; without one the job's own
+// The record at iPaper into the job's fields; without one (-1) the job's own
 // size is kept inside the limits.
-void LoadRecord(PrinterContext* pContext, const char16_t* pszName)
+void LoadRecord(PrinterContext* pContext, const UserSizeState* pState, int iPaper)
 {
     PrivateJobSettings& priv = Priv(pContext);
     DWORD dwWidth = priv.wCustomWidth, dwHeight = priv.wCustomLength;
-    const int iPaper = FindCustomPaper(g_state.pList, pszName);
-    if (iPaper >= 0) {
-        const CustomPaper& paper = g_state.pList->aPapers[iPaper];
+    if (iPaper >= 0 && DWORD(iPaper) < pState->list.cPapers) {
+        const CustomPaper& paper = pState->list.aPapers[iPaper];
         priv.wCustomUnit = paper.dwUnit ? CUSTOM_UNIT_INCH : CUSTOM_UNIT_MM;
         dwWidth = paper.dwWidth;
         dwHeight = paper.dwHeight;
@@ -220,24 +252,32 @@ void ComboName(HWND hDlg, char16_t* pszName)
     CopyWideBounded(pszName, U16(sz), CUSTOM_PAPER_NAME_CHARS + 1);
 }
 
-// The selected entry's text; empty when none is selected.
-void SelectedName(HWND hDlg, char16_t* pszName)
+// The record of the selected entry (the combo lists the newest first); -1
+// when none is selected. By position, not by name: a list another program
+// wrote may hold a name twice or an empty one, and each entry still is its
+// own record.
+int SelectedRecord(HWND hDlg, const UserSizeState* pState)
 {
-    pszName[0] = 0;
-    HWND hCombo = GetDlgItem(hDlg, IDC_USZ_NAME);
-    const LRESULT i = SendMessageW(hCombo, CB_GETCURSEL, 0, 0);
-    if (i < 0 || SendMessageW(hCombo, CB_GETLBTEXTLEN, WPARAM(i), 0) > kNameReadChars)
-        return;
-    wchar_t sz[kNameReadChars + 1] = L"";
-    SendMessageW(hCombo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(sz));
-    CopyWideBounded(pszName, U16(sz), CUSTOM_PAPER_NAME_CHARS + 1);
+    const LRESULT i = SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCURSEL, 0, 0);
+    if (i < 0 || DWORD(i) >= pState->list.cPapers)
+        return -1;
+    return int(pState->list.cPapers - 1 - DWORD(i));
 }
 
-void ShowHelp(HWND hDlg, PrinterContext* pContext, HWND hControl)
+// A name the printer data can carry: its separators would split the record.
+BOOL NameFitsList(const char16_t* pszName)
 {
-    if (hControl == g_state.hPointed)
+    for (const char16_t* p = pszName; *p; ++p)
+        if (*p == u',' || *p == u';')
+            return FALSE;
+    return TRUE;
+}
+
+void ShowHelp(HWND hDlg, PrinterContext* pContext, UserSizeState* pState, HWND hControl)
+{
+    if (hControl == pState->hPointed)
         return;
-    g_state.hPointed = hControl;
+    pState->hPointed = hControl;
     const int id = GetDlgCtrlID(hControl);
     wchar_t sz[CAPTION_TEXT_CHARS] = L" ";
     for (const HelpText& h : kHelpTexts)
@@ -305,20 +345,13 @@ BOOL WriteValue(PrinterContext* pContext, const wchar_t* pszValue, DWORD dwType,
     return bWritten;
 }
 
-BOOL WriteList(PrinterContext* pContext)
+BOOL WriteList(PrinterContext* pContext, const CustomPaperList* pList)
 {
     char16_t ach[kListTextChars];
-    const size_t cch = FormatCustomPapers(g_state.pList, ach, kListTextChars);
-    if (!cch && g_state.pList->cPapers)
+    const size_t cch = FormatCustomPapers(pList, ach, kListTextChars);
+    if (!cch && pList->cPapers)
         return FALSE;
     return WriteValue(pContext, USER_SIZE_VALUE_LIST, REG_SZ, ach, DWORD((cch + 1) * sizeof(char16_t)));
-}
-
-void FreeList()
-{
-    if (g_state.pList)
-        GlobalFree(g_state.pList);
-    g_state.pList = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -326,54 +359,55 @@ void FreeList()
 
 BOOL OnInit(HWND hDlg, PrinterContext* pContext)
 {
-    g_state.pList = static_cast<CustomPaperList*>(GlobalAlloc(GPTR, sizeof(CustomPaperList)));
-    g_state.hPointed = nullptr;
-    if (!g_state.pList)
+    UserSizeState* pState = static_cast<UserSizeState*>(GlobalAlloc(GPTR, sizeof(UserSizeState)));
+    if (!pState)
         return FALSE;
+    if (!SetPropW(hDlg, kStateProperty, pState)) {
+        GlobalFree(pState);
+        return FALSE;
+    }
     CentreOverSheet(hDlg);
     SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_LIMITTEXT, CUSTOM_PAPER_NAME_CHARS, 0);
     BOOL bRead = FALSE;
-    if (!ReadList(pContext, g_state.pList, &bRead))
+    if (!ReadList(pContext, &pState->list, &bRead))
         return FALSE;
     if (bRead) {
-        FillCombo(hDlg, pContext);
-        char16_t szName[CUSTOM_PAPER_NAME_CHARS + 1];
-        SelectedName(hDlg, szName);
-        if (szName[0])
-            LoadRecord(pContext, szName);
+        FillCombo(hDlg, pContext, pState);
+        const int iPaper = SelectedRecord(hDlg, pState);
+        if (iPaper >= 0)
+            LoadRecord(pContext, pState, iPaper);
     }
-    ShowSize(hDlg, pContext);
+    ShowSize(hDlg, pContext, pState);
     const DWORD dwOne = 1;
-    g_state.bSaveAllowed = WriteValue(pContext, USER_SIZE_VALUE_SAVE, REG_DWORD, &dwOne, sizeof(dwOne));
+    pState->bSaveAllowed = WriteValue(pContext, USER_SIZE_VALUE_SAVE, REG_DWORD, &dwOne, sizeof(dwOne));
     const BOOL bShowsName = SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCURSEL, 0, 0) >= 0;
-    const BOOL bButtons = g_state.pList->cPapers && bShowsName && pContext->bPermission && g_state.bSaveAllowed;
+    const BOOL bButtons = pState->list.cPapers && bShowsName && pContext->bPermission && pState->bSaveAllowed;
     EnableListButtons(hDlg, bButtons, bButtons);
     SetDlgItemTextW(hDlg, IDC_USZ_HELP_BAR, L"");
     SubclassChildControls(hDlg);
     return TRUE;
 }
 
-void OnNameSelected(HWND hDlg, PrinterContext* pContext)
+void OnNameSelected(HWND hDlg, PrinterContext* pContext, UserSizeState* pState)
 {
-    char16_t szName[CUSTOM_PAPER_NAME_CHARS + 1];
-    SelectedName(hDlg, szName);
-    if (!szName[0])
+    const int iPaper = SelectedRecord(hDlg, pState);
+    if (iPaper < 0)
         return;
-    LoadRecord(pContext, szName);
-    ShowSize(hDlg, pContext);
+    LoadRecord(pContext, pState, iPaper);
+    ShowSize(hDlg, pContext, pState);
     if (pContext->bPermission)
-        EnableListButtons(hDlg, g_state.bSaveAllowed, g_state.bSaveAllowed);
+        EnableListButtons(hDlg, pState->bSaveAllowed, pState->bSaveAllowed);
 }
 
-void OnNameEdited(HWND hDlg, PrinterContext* pContext)
+void OnNameEdited(HWND hDlg, PrinterContext* pContext, const UserSizeState* pState)
 {
     const BOOL bText = GetWindowTextLengthW(GetDlgItem(hDlg, IDC_USZ_NAME)) > 0;
-    EnableListButtons(hDlg, bText && pContext->bPermission && g_state.bSaveAllowed, FALSE);
+    EnableListButtons(hDlg, bText && pContext->bPermission && pState->bSaveAllowed, FALSE);
 }
 
-void OnUnit(HWND hDlg, PrinterContext* pContext, WORD wUnit)
+void OnUnit(HWND hDlg, PrinterContext* pContext, UserSizeState* pState, WORD wUnit)
 {
-    const WORD wOld = g_state.wShownUnit;
+    const WORD wOld = pState->wShownUnit;
     if (wUnit == wOld)
         return;
     LONG lWidth, lHeight;
@@ -387,47 +421,48 @@ void OnUnit(HWND hDlg, PrinterContext* pContext, WORD wUnit)
         ReportInvalid(hDlg, pContext, bWidth);
         return;
     }
-    if (wOld == CUSTOM_UNIT_INCH) {
-        lWidth = InchToMm(lWidth);
-        lHeight = InchToMm(lHeight);
-    }
-    Priv(pContext).wCustomWidth = WORD(lWidth);
-    Priv(pContext).wCustomLength = WORD(lHeight);
+    TakeSize(pContext, wOld, lWidth, lHeight);
     Priv(pContext).wCustomUnit = wUnit;
-    ShowSize(hDlg, pContext);
+    ShowSize(hDlg, pContext, pState);
 }
 
-void OnSave(HWND hDlg, PrinterContext* pContext)
+void OnSave(HWND hDlg, PrinterContext* pContext, UserSizeState* pState)
 {
-    if (!StoreSize(hDlg, pContext))
-        return;
     CustomPaper paper = {};
     ComboName(hDlg, paper.szName);
-    if (!paper.szName[0])
+    // Refused before anything is taken, so that what was typed stays.
+    if (!NameFitsList(paper.szName)) {
+        ShowError(hDlg, pContext, IDS_USER_SIZE_NAME_SEPARATORS);
+        SetFocus(GetDlgItem(hDlg, IDC_USZ_NAME));
         return;
-    paper.dwUnit = g_state.wShownUnit == CUSTOM_UNIT_INCH ? 1 : 0;
+    }
+    CustomPaperList* pList = &pState->list;
+    const int iPaper = paper.szName[0] ? FindCustomPaper(pList, paper.szName) : -1;
+    if (paper.szName[0] && iPaper < 0 && pList->cPapers >= CUSTOM_PAPERS_MAX) {
+        ShowError(hDlg, pContext, IDS_USER_SIZE_LIST_FULL);
+        SetFocus(GetDlgItem(hDlg, IDC_USZ_NAME));
+        return;
+    }
+    if (!StoreSize(hDlg, pContext, pState) || !paper.szName[0])
+        return;
+    paper.dwUnit = pState->wShownUnit == CUSTOM_UNIT_INCH ? 1 : 0;
     paper.dwWidth = Priv(pContext).wCustomWidth;
     paper.dwHeight = Priv(pContext).wCustomLength;
-    CustomPaperList* pList = g_state.pList;
-    const int iPaper = FindCustomPaper(pList, paper.szName);
     if (iPaper >= 0)
         pList->aPapers[iPaper] = paper;
-    else if (pList->cPapers < CUSTOM_PAPERS_MAX)
+    else
         pList->aPapers[pList->cPapers++] = paper;
     // The refilled combo selects the job's name: the saved size becomes it,
     // so the posted selection shows what was just saved.
-    if (iPaper >= 0 || FindCustomPaper(pList, paper.szName) >= 0)
-        CopyWideBounded(Priv(pContext).szCustomName, paper.szName, CUSTOM_PAPER_NAME_CHARS + 1);
-    FillCombo(hDlg, pContext);
+    CopyWideBounded(Priv(pContext).szCustomName, paper.szName, CUSTOM_PAPER_NAME_CHARS + 1);
+    FillCombo(hDlg, pContext, pState);
     SetFocus(GetDlgItem(hDlg, IDOK));
 }
 
-void OnDelete(HWND hDlg, PrinterContext* pContext)
+void OnDelete(HWND hDlg, PrinterContext* pContext, UserSizeState* pState)
 {
-    char16_t szName[CUSTOM_PAPER_NAME_CHARS + 1];
-    SelectedName(hDlg, szName);
-    CustomPaperList* pList = g_state.pList;
-    const int iPaper = szName[0] ? FindCustomPaper(pList, szName) : -1;
+    CustomPaperList* pList = &pState->list;
+    const int iPaper = SelectedRecord(hDlg, pState);
     if (iPaper >= 0) {
         memmove(&pList->aPapers[iPaper], &pList->aPapers[iPaper + 1],
                 (pList->cPapers - DWORD(iPaper) - 1) * sizeof(CustomPaper));
@@ -435,40 +470,33 @@ void OnDelete(HWND hDlg, PrinterContext* pContext)
         if (FindCustomPaper(pList, Priv(pContext).szCustomName) < 0)
             Priv(pContext).szCustomName[0] = 0;
     }
-    FillCombo(hDlg, pContext);
+    FillCombo(hDlg, pContext, pState);
     if (!pList->cPapers)
         EnableListButtons(hDlg, FALSE, FALSE);
     SetFocus(GetDlgItem(hDlg, IDOK));
 }
 
-void OnOk(HWND hDlg, PrinterContext* pContext)
+void OnOk(HWND hDlg, PrinterContext* pContext, UserSizeState* pState)
 {
-    if (!StoreSize(hDlg, pContext))
+    if (!StoreSize(hDlg, pContext, pState))
         return;
     PrivateJobSettings& priv = Priv(pContext);
-    priv.wCustomUnit = g_state.wShownUnit;
+    priv.wCustomUnit = pState->wShownUnit;
     ComboName(hDlg, priv.szCustomName);
-    if (FindCustomPaper(g_state.pList, priv.szCustomName) < 0)
+    if (FindCustomPaper(&pState->list, priv.szCustomName) < 0)
         CopyWideBounded(priv.szCustomName, u"", CUSTOM_PAPER_NAME_CHARS + 1);
     // Without the right to change the printer's data the list is not kept;
     // the job's size is, so a failed write is not reported.
-    WriteList(pContext);
-    FreeList();
+    WriteList(pContext, &pState->list);
     EndDialog(hDlg, IDOK);
 }
 
-void OnCancel(HWND hDlg)
-{
-    FreeList();
-    EndDialog(hDlg, IDCANCEL);
-}
-
-BOOL OnCommand(HWND hDlg, PrinterContext* pContext, WPARAM wParam, LPARAM lParam)
+BOOL OnCommand(HWND hDlg, PrinterContext* pContext, UserSizeState* pState, WPARAM wParam, LPARAM lParam)
 {
     if (wParam == CMD_CONTROLPOINTED) {
         HWND hControl = reinterpret_cast<HWND>(lParam);
         if (hControl && IsChild(hDlg, hControl))
-            ShowHelp(hDlg, pContext, GetParent(hControl) == hDlg ? hControl : GetParent(hControl));
+            ShowHelp(hDlg, pContext, pState, GetParent(hControl) == hDlg ? hControl : GetParent(hControl));
         return TRUE;
     }
     const int id = LOWORD(wParam);
@@ -476,26 +504,26 @@ BOOL OnCommand(HWND hDlg, PrinterContext* pContext, WPARAM wParam, LPARAM lParam
     switch (id) {
     case IDC_USZ_NAME:
         if (uNotify == CBN_SELCHANGE)
-            OnNameSelected(hDlg, pContext);
+            OnNameSelected(hDlg, pContext, pState);
         else if (uNotify == CBN_EDITCHANGE)
-            OnNameEdited(hDlg, pContext);
+            OnNameEdited(hDlg, pContext, pState);
         return TRUE;
     case IDC_USZ_MM:
     case IDC_USZ_INCH:
         if (uNotify == BN_CLICKED)
-            OnUnit(hDlg, pContext, id == IDC_USZ_INCH ? CUSTOM_UNIT_INCH : CUSTOM_UNIT_MM);
+            OnUnit(hDlg, pContext, pState, id == IDC_USZ_INCH ? CUSTOM_UNIT_INCH : CUSTOM_UNIT_MM);
         return TRUE;
     case IDC_USZ_SAVE:
-        OnSave(hDlg, pContext);
+        OnSave(hDlg, pContext, pState);
         return TRUE;
     case IDC_USZ_DELETE:
-        OnDelete(hDlg, pContext);
+        OnDelete(hDlg, pContext, pState);
         return TRUE;
     case IDOK:
-        OnOk(hDlg, pContext);
+        OnOk(hDlg, pContext, pState);
         return TRUE;
     case IDCANCEL:
-        OnCancel(hDlg);
+        EndDialog(hDlg, IDCANCEL);
         return TRUE;
     default:
         return FALSE;
@@ -511,17 +539,24 @@ INT_PTR CALLBACK UserSizeDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM 
         if (!pContext)
             return FALSE;
         if (!OnInit(hDlg, pContext))
-            OnCancel(hDlg);
+            EndDialog(hDlg, IDCANCEL);
         return TRUE;
     }
+    if (uMsg == WM_DESTROY) {
+        // The working list goes with the window, however the dialog ended.
+        if (UserSizeState* pState = static_cast<UserSizeState*>(RemovePropW(hDlg, kStateProperty)))
+            GlobalFree(pState);
+        return FALSE;
+    }
     PrinterContext* pContext = WindowContext(hDlg);
-    if (!pContext)
+    UserSizeState* pState = StateOf(hDlg);
+    if (!pContext || !pState)
         return FALSE;
     switch (uMsg) {
     case WM_COMMAND:
-        return OnCommand(hDlg, pContext, wParam, lParam);
+        return OnCommand(hDlg, pContext, pState, wParam, lParam);
     case WM_CLOSE:
-        OnCancel(hDlg);
+        EndDialog(hDlg, IDCANCEL);
         return TRUE;
     default:
         return FALSE;

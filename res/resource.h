@@ -393,6 +393,8 @@
 #define IDS_USER_SIZE_TITLE             386
 #define IDS_USER_SIZE_WIDTH_RANGE       387
 #define IDS_USER_SIZE_HEIGHT_RANGE      388
+#define IDS_USER_SIZE_LIST_FULL         65315
+#define IDS_USER_SIZE_NAME_SEPARATORS   65316
 
 // Watermarks.
 #define IDS_WM_NOT_SAVED                3000

@@ -262,3 +262,99 @@ TEST_F(UserSizeDialogTest, ValidatesInTheShownUnitAndConvertsOnUnitSwitch)
     EXPECT_EQ(3556, Priv().wCustomLength);
     EXPECT_EQ(L"A,1,2159,3556;B,0,699,1160;", StoredList());
 }
+
+// With 16 sizes stored a new name cannot be saved: the dialog says so and
+// what was typed stays (the job's own saved size is not loaded over it).
+TEST_F(UserSizeDialogTest, SaveOnAFullListSaysSoAndKeepsWhatWasTyped)
+{
+    std::wstring full;
+    for (int i = 0; i < 16; ++i)
+        full += L"S" + std::to_wstring(i) + L",0,1000,1500;";
+    StoreList(full.c_str());
+    std::memcpy(Priv().szCustomName, u"S3", sizeof(u"S3"));
+    const std::wstring kFull = ResString(IDS_USER_SIZE_LIST_FULL);
+    ASSERT_FALSE(kFull.empty());
+    int iResult = Run([&](HWND hDlg) {
+        ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), L"New"));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"120.5"));
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), L"180"));
+        Press(hDlg, IDC_USZ_SAVE);
+        EXPECT_EQ(kFull, TakeBox(hDlg));
+        Settle(hDlg);
+        EXPECT_EQ(L"120.5", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"180", Text(hDlg, IDC_USZ_HEIGHT));
+        EXPECT_EQ(L"New", Text(hDlg, IDC_USZ_NAME));
+        // A name of the list is still replaced.
+        ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), L"S0"));
+        Press(hDlg, IDC_USZ_SAVE);
+        EXPECT_TRUE(NoBox(hDlg));
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(1205, Priv().wCustomWidth);
+    EXPECT_EQ(1800, Priv().wCustomLength);
+    EXPECT_EQ(std::u16string(u"S0"), std::u16string(Priv().szCustomName));
+    EXPECT_EQ(L"S0,0,1205,1800;" + full.substr(full.find(L';') + 1), StoredList());
+}
+
+// Inches show the stored tenths rounded to hundredths: left as shown, a
+// size keeps its tenths through OK, Save and a unit switch.
+TEST_F(UserSizeDialogTest, ASizeShownInInchesAndLeftKeepsItsTenths)
+{
+    StoreList(L"");
+    Priv().wCustomUnit = CUSTOM_UNIT_INCH;  // 210.0 x 297.0 mm: 8.27 x 11.69 inches
+    int iResult = Run([&](HWND hDlg) {
+        EXPECT_EQ(L"8.27", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"11.69", Text(hDlg, IDC_USZ_HEIGHT));
+        Press(hDlg, IDC_USZ_MM);
+        EXPECT_TRUE(NoBox(hDlg));
+        EXPECT_EQ(L"210.0", Text(hDlg, IDC_USZ_WIDTH));
+        EXPECT_EQ(L"297.0", Text(hDlg, IDC_USZ_HEIGHT));
+        Press(hDlg, IDC_USZ_INCH);
+        EXPECT_TRUE(NoBox(hDlg));
+        ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), L"A4"));
+        Press(hDlg, IDC_USZ_SAVE);
+        EXPECT_TRUE(NoBox(hDlg));
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(L"A4,1,2100,2970;", StoredList());
+    EXPECT_EQ(2100, Priv().wCustomWidth);
+    EXPECT_EQ(2970, Priv().wCustomLength);
+
+    // A changed inch value is converted as typed.
+    iResult = Run([&](HWND hDlg) {
+        ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_WIDTH), L"8.28"));
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(2103, Priv().wCustomWidth);
+    EXPECT_EQ(2970, Priv().wCustomLength);
+}
+
+// "," and ";" would split the stored record: a name holding one is refused
+// with a message and nothing is saved. An entry of an empty name (written
+// by another program) can still be deleted.
+TEST_F(UserSizeDialogTest, NamesWithSeparatorsAreRefusedAndAnyEntryCanBeDeleted)
+{
+    StoreList(L",0,1000,1500;Card,0,1100,1600;");
+    const std::wstring kRefused = ResString(IDS_USER_SIZE_NAME_SEPARATORS);
+    ASSERT_FALSE(kRefused.empty());
+    int iResult = Run([&](HWND hDlg) {
+        for (const wchar_t* pszName : {L"a,b", L";;", L",", L"x;"}) {
+            SCOPED_TRACE(pszName);
+            ASSERT_TRUE(SheetTypeText(NameEdit(hDlg), pszName));
+            Press(hDlg, IDC_USZ_SAVE);
+            EXPECT_EQ(kRefused, TakeBox(hDlg));
+            EXPECT_EQ(pszName, Text(hDlg, IDC_USZ_NAME));
+            EXPECT_EQ(2, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
+        }
+        // Newest first: the empty name is the second entry.
+        ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hDlg, IDC_USZ_NAME), 1));
+        Settle(hDlg);
+        EXPECT_EQ(L"100.0", Text(hDlg, IDC_USZ_WIDTH));
+        ASSERT_TRUE(Enabled(hDlg, IDC_USZ_DELETE));
+        Press(hDlg, IDC_USZ_DELETE);
+        Settle(hDlg);
+        EXPECT_EQ(1, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
+    });
+    EXPECT_EQ(IDOK, iResult);
+    EXPECT_EQ(L"Card,0,1100,1600;", StoredList());
+}
