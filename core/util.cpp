@@ -136,6 +136,70 @@ const char16_t* FileNameOf(const char16_t* pszPath)
     return pszName;
 }
 
+namespace {
+
+char16_t UpperAscii(char16_t ch)
+{
+    return ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch;
+}
+
+// The system opens these as devices whatever folder or extension is given.
+BOOL IsDeviceName(const char16_t* pszName)
+{
+    // The part before the first dot, blanks at its end dropped.
+    size_t cch = 0;
+    while (pszName[cch] && pszName[cch] != u'.')
+        ++cch;
+    while (cch > 0 && pszName[cch - 1] == u' ')
+        --cch;
+    char16_t sz[5] = {};
+    if (cch < 3 || cch > 4)
+        return FALSE;
+    for (size_t i = 0; i < cch; ++i)
+        sz[i] = UpperAscii(pszName[i]);
+    static const char16_t* const kDevices[] = {u"CON", u"PRN", u"AUX", u"NUL"};
+    if (cch == 3) {
+        for (const char16_t* pszDevice : kDevices)
+            if (sz[0] == pszDevice[0] && sz[1] == pszDevice[1] && sz[2] == pszDevice[2])
+                return TRUE;
+        return FALSE;
+    }
+    const BOOL bPort = (sz[0] == u'C' && sz[1] == u'O' && sz[2] == u'M') || (sz[0] == u'L' && sz[1] == u'P' && sz[2] == u'T');
+    return bPort && sz[3] >= u'1' && sz[3] <= u'9';
+}
+
+}  // namespace
+
+BOOL IsBareFileName(const char16_t* pszName)
+{
+    if (!pszName || !pszName[0])
+        return FALSE;
+    BOOL bDotsOnly = TRUE;
+    for (const char16_t* p = pszName; *p; ++p) {
+        const char16_t ch = *p;
+        if (ch < 0x20 || ch == u'\\' || ch == u'/' || ch == u':' || ch == u'<' || ch == u'>' || ch == u'"' ||
+            ch == u'|' || ch == u'?' || ch == u'*')
+            return FALSE;
+        if (ch == u'.' && p[1] == u'.')
+            return FALSE;
+        if (ch != u'.' && ch != u' ')
+            bDotsOnly = FALSE;
+    }
+    return !bDotsOnly && !IsDeviceName(pszName);
+}
+
+BOOL TakeBareFileName(const char16_t* pszField, size_t cchField, char16_t* pszOut)
+{
+    size_t cch = 0;
+    for (; pszField && cch < cchField && pszField[cch]; ++cch)
+        pszOut[cch] = pszField[cch];
+    pszOut[cch] = 0;
+    if (IsBareFileName(pszOut))
+        return TRUE;
+    pszOut[0] = 0;
+    return FALSE;
+}
+
 int FormatPsTextV(char* pDst, const char* pszFormat, va_list args)
 {
     char* p = pDst;

@@ -32,6 +32,20 @@ DWORD FixedPointsToMicrons(DWORD dwFixedPoints);
 // The character after the last backslash of a path, or the path itself.
 const char16_t* FileNameOf(const char16_t* pszPath);
 
+// A file name that comes from a job settings record or from printer data,
+// which any application or user with the right may have written: TRUE when
+// it names a file of the folder it is joined to and nothing else. Refused
+// are an empty name, a folder, drive or stream (backslash, "/", ":", so no UNC
+// path either), "..", a name of dots only, characters no file name holds
+// (control characters and < > " | ? *), and the device names CON, PRN, AUX,
+// NUL, COM1-COM9 and LPT1-LPT9, alone or with an extension ("nul.ini").
+BOOL IsBareFileName(const char16_t* pszName);
+
+// Copies a name field of at most cchField characters (it need not be
+// terminated) into pszOut, which holds cchField + 1; TRUE when the name is
+// a bare file name as above. pszOut is emptied when it is not.
+BOOL TakeBareFileName(const char16_t* pszField, size_t cchField, char16_t* pszOut);
+
 // printf-like formatter for 8-bit text. Every argument is 32 bits wide except
 // the pointer of %s:
 //   %x %X  upper-case hex, at least two digits     %b  "true" / "false"

@@ -53,6 +53,8 @@ struct MacroDialogState {
     WORD wToolWaitState;   // TOOL_WAIT_*
     WORD wToolWaitTicks;   // timer ticks since the wait began
     BYTE bMacroListState;  // MACRO_LIST_*, cleared at each reading of the list
+    BOOL bHelpOpened;      // the Help button opened help: closing the dialog quits it (kept for the sheet's
+                           // later openings of the dialog)
 };
 #define TOOL_WAIT_IDLE 0
 #define TOOL_WAIT_QUERY 2              // waiting for the remote setup tool: every input is disabled

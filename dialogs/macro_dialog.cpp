@@ -51,10 +51,6 @@ BOOL Append(wchar_t* pszBuf, UINT cchBuf, const wchar_t* pszText)
 // selected number.
 const WORD kSyncName = 0xFFFF;
 
-// Set by the Help button to whether help opened; closing the dialog quits
-// help first when it is set. Not reset when the dialog closes.
-BOOL g_bMacroHelpOpened = FALSE;
-
 MacroDialogState& State(PrinterContext* pContext) { return pContext->dialogs.macro; }
 PrivateJobSettings& Priv(PrinterContext* pContext) { return pContext->jobSettings.priv; }
 
@@ -388,10 +384,12 @@ void WriteModelSection(const PrinterContext* pContext, const wchar_t* pszFile)
     const PrivateJobSettings& priv = pContext->jobSettings.priv;
     wchar_t szSection[64] = L"", szIniData[17] = L"";
     std::swprintf(szSection, 64, L"%ls config", PlatW(g_build.szConfigComponent));
-    for (size_t i = 0; i < 16 && priv.szIniData[i]; ++i)
-        szIniData[i] = wchar_t(priv.szIniData[i]);
+    // The record names the model's data file: a bare name (the Windows
+    // directory) or none, which reads as the switch's default.
+    const BOOL bIniData = TakeBareFileName(priv.szIniData, 16, U16(szIniData));
     wchar_t szName[128] = L"Unknown";
-    if (GetPrivateProfileIntW(szSection, kKeyCheckModelName, 1, szIniData) != 0 && pContext->pDescription) {
+    if ((!bIniData || GetPrivateProfileIntW(szSection, kKeyCheckModelName, 1, szIniData) != 0) &&
+        pContext->pDescription) {
         const char* pszNick = BpdStr(pContext->pDescription, pContext->pDescription->pNickName);
         if (pszNick)
             AnsiToWide(U16(szName), pszNick, 128);
@@ -518,7 +516,7 @@ void OnInit(HWND hDlg, PrinterContext* pContext)
 
 void Close(HWND hDlg, PrinterContext* pContext, INT_PTR iResult)
 {
-    if (g_bMacroHelpOpened && pContext->pHelpFile)
+    if (State(pContext).bHelpOpened && pContext->pHelpFile)
         WinHelpW(hDlg, pContext->pHelpFile, HELP_QUIT, 0);
     KillTimer(hDlg, MACRO_WAIT_TIMER);
     EndDialog(hDlg, iResult);
@@ -648,7 +646,7 @@ BOOL OnCommand(HWND hDlg, PrinterContext* pContext, WORD wId, WORD wNotify)
             Close(hDlg, pContext, IDCANCEL);
         return TRUE;
     case IDHELP:
-        g_bMacroHelpOpened =
+        State(pContext).bHelpOpened =
             pContext->pHelpFile && WinHelpW(hDlg, pContext->pHelpFile, HELP_CONTEXT, MACRO_HELP_CONTEXT);
         return TRUE;
     default:

@@ -380,7 +380,7 @@ BOOL RecordedValue(const QuickItem& item, const JobSettings* pJob, const wchar_t
 // printer's "Model" value, which must be a bare file name.
 BOOL SystemModelFile(const wchar_t* pszModel, wchar_t* pszPath, UINT cchPath)
 {
-    if (!pszModel[0] || wcspbrk(pszModel, L"\\/:"))
+    if (!IsBareFileName(U16(pszModel)))
         return FALSE;
     wchar_t szSystem[MAX_PATH];
     UINT cch = GetSystemDirectoryW(szSystem, MAX_PATH);

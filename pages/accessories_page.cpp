@@ -7,6 +7,7 @@
 
 #include "core/build_config.h"
 #include "core/module.h"
+#include "core/util.h"
 #include "pages/accessory_rules.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
@@ -106,16 +107,9 @@ void Append(wchar_t* pszOut, int cchOut, const wchar_t* pszText)
 BOOL ModelIniPath(const char16_t* pszField, size_t cchField, wchar_t* pszPath, UINT cchPath)
 {
     wchar_t szName[17];
-    size_t cch = 0;
-    for (; cch < cchField && cch < 16 && pszField[cch]; ++cch) {
-        wchar_t ch = wchar_t(pszField[cch]);
-        if (ch == L'\\' || ch == L'/' || ch == L':')
-            return FALSE;
-        szName[cch] = ch;
-    }
-    szName[cch] = 0;
-    if (cch == 0)
+    if (!TakeBareFileName(pszField, cchField < 16 ? cchField : 16, U16(szName)))
         return FALSE;
+    const size_t cch = size_t(lstrlenW(szName));
     UINT cchDir = GetWindowsDirectoryW(pszPath, cchPath);
     if (cchDir == 0 || cchDir + 1 + cch >= cchPath)
         return FALSE;

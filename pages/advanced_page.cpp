@@ -8,6 +8,7 @@
 #include "pages/pages.h"
 
 #include "controls/controls.h"
+#include "core/util.h"
 #include "pages/advanced_link.h"
 #include "pages/advanced_panels.h"
 #include "pages/basic_page.h"
@@ -115,18 +116,14 @@ const AdvancedPanelFns* CurrentPanel(const PrinterContext* pContext)
 // --- options INI and the model library --------------------------------------
 
 // The options INI: subfolder "3" of the printer driver directory, the file
-// named by the job settings. A name that is not a plain file name (a path,
-// a drive, "..") is refused: it would read a file somewhere else.
+// named by the job settings. A name that is not a bare file name (a path,
+// a drive, "..", a device) is refused: it would read something else.
 BOOL OptionsIniPath(const PrinterContext* pContext, wchar_t* pszOut, DWORD cchOut)
 {
-    wchar_t szName[17];
-    const char16_t* pszDefData = pContext->jobSettings.priv.szDefData;
-    size_t cch = 0;
-    for (; cch < 16 && pszDefData[cch]; ++cch)
-        szName[cch] = wchar_t(pszDefData[cch]);
-    szName[cch] = 0;
-    if (!cch || std::wcspbrk(szName, L"\\/:") || std::wcsstr(szName, L".."))
+    char16_t szName[17];
+    if (!TakeBareFileName(pContext->jobSettings.priv.szDefData, 16, szName))
         return FALSE;
+    const size_t cch = WideLength(szName);
     DWORD cbNeeded = 0;
     if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(pszOut), cchOut * sizeof(wchar_t),
                                     &cbNeeded))
@@ -135,7 +132,7 @@ BOOL OptionsIniPath(const PrinterContext* pContext, wchar_t* pszOut, DWORD cchOu
     if (cchDir + 3 + cch + 1 > cchOut)
         return FALSE;
     std::wcscpy(pszOut + cchDir, L"\\3\\");
-    std::wcscpy(pszOut + cchDir + 3, szName);
+    std::wcscpy(pszOut + cchDir + 3, PlatW(szName));
     return TRUE;
 }
 

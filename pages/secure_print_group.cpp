@@ -54,17 +54,12 @@ BOOL NamesRequiredByLocale(const PrinterContext* pContext)
 // --- the configuration INI ------------------------------------------------------
 
 // The file the job settings name, in the Windows directory, where the
-// profile functions look for a bare name. A name with a folder, a drive or
-// ".." is refused: the record comes from applications, and the page writes
-// to this file.
+// profile functions look for a bare name. A name with a folder, a drive,
+// ".." or a device is refused: the record comes from applications, and the
+// page writes to this file.
 BOOL ConfigIniName(const PrinterContext* pContext, wchar_t* pszName)
 {
-    const char16_t* pszIniData = pContext->jobSettings.priv.szIniData;
-    size_t cch = 0;
-    for (; cch < kIniFileChars - 1 && pszIniData[cch]; ++cch)
-        pszName[cch] = wchar_t(pszIniData[cch]);
-    pszName[cch] = 0;
-    return cch && !std::wcspbrk(pszName, L"\\/:") && !std::wcsstr(pszName, L"..");
+    return TakeBareFileName(pContext->jobSettings.priv.szIniData, kIniFileChars - 1, U16(pszName));
 }
 
 // "SecureAppOnly" (default 1): secure print cannot be part of the user's

@@ -146,15 +146,11 @@ BOOL ExistingFileIn(const wchar_t* pszDir, size_t cchDir, const char16_t* pszNam
 // system directory. FALSE when the record names none or neither folder has it.
 BOOL DefaultDataPath(HANDLE hPrinter, const PrivateJobSettings* pPriv, wchar_t* pszPath, size_t cchPath)
 {
-    char16_t szName[16];
-    CopyWideBounded(szName, pPriv->szDefData, 16);
-    if (!szName[0])
-        return FALSE;
     // The name comes from a record any application may hand in: a bare file
     // name only, never a path that leads out of the folders below.
-    for (const char16_t* p = szName; *p; ++p)
-        if (*p == u'\\' || *p == u'/' || *p == u':')
-            return FALSE;
+    char16_t szName[16];
+    if (!TakeBareFileName(pPriv->szDefData, 15, szName))
+        return FALSE;
     BOOL bFound = FALSE;
     if (DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2))) {
         if (pDriver->pDataFile) {

@@ -6,6 +6,7 @@
 
 #include "core/build_config.h"
 #include "core/spooler.h"
+#include "core/util.h"
 #include "tools/tool_internal.h"
 
 const ToolFolderFunctions g_toolFoldersPlatform = {
@@ -115,17 +116,10 @@ MacroListPlace MacroListPath(wchar_t* pszBuf, UINT cchBuf, const char16_t* pszOp
     if (!pszOptionIni)
         return MACRO_LIST_NONE;
 
-    // The field holds 16 characters and need not be terminated.
+    // The field holds 16 characters and need not be terminated; it comes
+    // from a record any application may hand in.
     wchar_t szName[17];
-    size_t cchName = 0;
-    for (; cchName < 16 && pszOptionIni[cchName]; ++cchName) {
-        char16_t ch = pszOptionIni[cchName];
-        if (ch == u'\\' || ch == u'/' || ch == u':')
-            return MACRO_LIST_NONE;
-        szName[cchName] = static_cast<wchar_t>(ch);
-    }
-    szName[cchName] = 0;
-    if (cchName == 0)
+    if (!TakeBareFileName(pszOptionIni, 16, U16(szName)))
         return MACRO_LIST_NONE;
 
     wchar_t szFolder[MAX_PATH];

@@ -209,6 +209,41 @@ TEST(FileNameOf, PartAfterLastBackslash)
     EXPECT_EQ(std::u16string(u""), std::u16string(FileNameOf(pszDir)));
 }
 
+TEST(IsBareFileName, OnlyAFileOfTheFolderItIsJoinedTo)
+{
+    struct Case {
+        const char16_t* pszName;
+        bool bBare;
+    } const kCases[] = {
+        {u"VLN700KD.DAT", true}, {u"opt_5510.ini", true}, {u"a b.ini", true}, {u"CONFIG.INI", true},
+        {u"COM10", true}, {u"LPT0.txt", true}, {u"NULL.DAT", true}, {u".hidden", true}, {u"a.b.c", true},
+        {u"", false}, {u"sub\\a.ini", false}, {u"sub/a.ini", false}, {u"C:a.ini", false},
+        {u"\\\\server\\share\\a.ini", false}, {u"a.ini:stream", false}, {u"..", false}, {u".", false},
+        {u"..\\a.ini", false}, {u"a..ini", false}, {u" . ", false}, {u"a?.ini", false}, {u"*.ini", false},
+        {u"a\"b", false}, {u"a|b", false}, {u"a<b>", false}, {u"tab\tname", false},
+        {u"CON", false}, {u"con", false}, {u"PRN.ini", false}, {u"aux.dat", false}, {u"Nul", false},
+        {u"NUL .ini", false}, {u"COM1", false}, {u"com9.ini", false}, {u"LPT1", false}, {u"lpt5.DAT", false},
+    };
+    for (const Case& c : kCases) {
+        std::string name(c.pszName, c.pszName + std::char_traits<char16_t>::length(c.pszName));
+        EXPECT_EQ(c.bBare, bool(IsBareFileName(c.pszName))) << name;
+    }
+    EXPECT_FALSE(IsBareFileName(nullptr));
+}
+
+TEST(TakeBareFileName, ReadsAnUnterminatedFieldAndEmptiesARefusedName)
+{
+    const char16_t aField[4] = {u'A', u'B', u'.', u'X'};  // no terminator
+    char16_t sz[5] = u"????";
+    EXPECT_TRUE(TakeBareFileName(aField, 4, sz));
+    EXPECT_EQ(std::u16string(u"AB.X"), std::u16string(sz));
+    const char16_t aPath[4] = {u'a', u'\\', u'b', 0};
+    EXPECT_FALSE(TakeBareFileName(aPath, 4, sz));
+    EXPECT_EQ(std::u16string(), std::u16string(sz));
+    const char16_t aDevice[4] = {u'n', u'u', u'l', 0};
+    EXPECT_FALSE(TakeBareFileName(aDevice, 4, sz));
+}
+
 }  // namespace
 
 // Formats from a resource library: only the values given are filled in,

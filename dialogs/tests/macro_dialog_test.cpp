@@ -16,6 +16,7 @@
 #include "core/build_config.h"
 #include "core/module.h"
 #include "core/printer_context.h"
+#include "core/util.h"
 #include "dialogs/macro_dialog.h"
 #include "res/dialog_ids.h"
 #include "tests/support/module_in_process.h"
@@ -267,6 +268,39 @@ TEST_F(MacroDialogTest, QueryAnsweredListsThePrintersNumbers)
     EXPECT_EQ(SystemDir(), log[1]) << "started in the system directory";
     EXPECT_EQ(L"TARSEN VL-N700K", Ini(ListPath(), L"Model", L"Name"));
     EXPECT_EQ(0, GlobalFindAtomW(kAtom));
+}
+
+// The record names the model's data file, which the query reads a switch
+// from: by its bare name only (the Windows directory). A record naming a
+// file elsewhere is not followed, and the switch keeps its default.
+TEST_F(MacroDialogTest, TheModelDataFileIsReadByItsBareNameOnly)
+{
+    if (IsBuildB())
+        GTEST_SKIP() << "build A's start";
+    const std::wstring section = std::wstring(PlatW(g_build.szConfigComponent)) + L" config";
+    const std::wstring inWindows = WindowsFile(L"MCHK.INI"), outside = L"C:\\MCHK.INI";
+    for (const std::wstring& file : {inWindows, outside})
+        WriteIni(file, section.c_str(), L"RbCheckModelName", L"0");
+    struct Case {
+        const char16_t* pszIniData;
+        const wchar_t* pszName;  // "Name" of the list file's "Model" section
+    } const kCases[] = {
+        {u"MCHK.INI", L"Unknown"},
+        {u"C:\\MCHK.INI", L"TARSEN VL-N700K"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.pszIniData, c.pszIniData + std::char_traits<char16_t>::length(c.pszIniData)));
+        DeleteFileW(ListPath().c_str());
+        PlaceTool(L"answer", L"3");
+        CopyWideBounded(Priv().szIniData, c.pszIniData, 16);
+        RunWithUser([&](HWND hDlg) {
+            EXPECT_TRUE(WaitEnabled(hDlg, 20000));
+            PostClick(hDlg, IDCANCEL);
+        });
+        EXPECT_EQ(c.pszName, Ini(ListPath(), L"Model", L"Name"));
+    }
+    for (const std::wstring& file : {inWindows, outside})
+        DeleteFileW(file.c_str());
 }
 
 // Build B: the tool's 8-bit command line led by its bare name, started in
