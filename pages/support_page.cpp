@@ -49,7 +49,9 @@ const int kSiteControls[] = {IDC_SUP_SITE,        IDC_SUP_SITE_CAPTION, IDC_SUP_
 const int kWebUpdateControls[] = {IDC_SUP_WEB_UPDATE, IDC_SUP_WEB_UPDATE_KEY, IDC_SUP_WEB_UPDATE_CAPTION};
 
 // Each owner-drawn tool button and the caption whose text it takes; the
-// hidden button that carries the same access key.
+// hidden button that carries the same access key. The dialog manager passes
+// over hidden controls, so the caption, which shows the key, presses the
+// button in its stead (KeyCaptionProc).
 struct ToolButton {
     int idButton;
     int idCaption;
@@ -129,6 +131,51 @@ void FollowSwitch(HWND hDlg, const int (&ids)[N], WORD wSwitch, BOOL bAvailable)
             continue;
         }
         EnableWindow(h, wSwitch == kSwitchShown && bAvailable);
+    }
+}
+
+// The caption's own procedure, kept with the caption while it is subclassed.
+const wchar_t kCaptionProcProperty[] = L"DrvKeyCaptionProc";
+
+// A caption's access key would only move the focus on, as a label's does.
+// Answering as a button makes the dialog manager click it; the click is the
+// hidden key button's command.
+LRESULT CALLBACK KeyCaptionProc(HWND hCaption, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC pfnOwn = reinterpret_cast<WNDPROC>(GetPropW(hCaption, kCaptionProcProperty));
+    switch (uMsg) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON;
+    case BM_CLICK: {
+        const int idCaption = GetDlgCtrlID(hCaption);
+        HWND hPage = GetParent(hCaption);
+        for (const ToolButton& button : kToolButtons)
+            if (button.idCaption == idCaption)
+                PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(button.idKey, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(hPage, button.idKey)));
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemovePropW(hCaption, kCaptionProcProperty);
+        if (pfnOwn)
+            SetWindowLongPtrW(hCaption, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOwn));
+        break;
+    default:
+        break;
+    }
+    return pfnOwn ? CallWindowProcW(pfnOwn, hCaption, uMsg, wParam, lParam)
+                  : DefWindowProcW(hCaption, uMsg, wParam, lParam);
+}
+
+void SubclassKeyCaptions(HWND hDlg)
+{
+    for (const ToolButton& button : kToolButtons) {
+        HWND hCaption = Item(hDlg, button.idCaption);
+        if (!hCaption || !Item(hDlg, button.idKey) || GetPropW(hCaption, kCaptionProcProperty))
+            continue;
+        LONG_PTR lOwn = GetWindowLongPtrW(hCaption, GWLP_WNDPROC);
+        if (lOwn && SetPropW(hCaption, kCaptionProcProperty, reinterpret_cast<HANDLE>(lOwn)))
+            SetWindowLongPtrW(hCaption, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyCaptionProc));
     }
 }
 
@@ -266,6 +313,7 @@ void InitPage(HWND hDlg, PrinterContext* pContext)
 
     for (int id : kUnofferedControls)
         HideControl(hDlg, id);
+    SubclassKeyCaptions(hDlg);
     SetModelLabelFont(hDlg, pContext);
     if (const wchar_t* pszModel = ModelNameOf(pContext->jobSettings.priv.bModelCode))
         SetDlgItemTextW(hDlg, IDC_SUP_MODEL, pszModel);

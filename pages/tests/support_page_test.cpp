@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <prsht.h>
 #include <winspool.h>
 
 #include <cstring>
@@ -336,6 +337,97 @@ TEST(SupportPage, InThePrintingPreferences)
     EXPECT_EQ(L"-a", args[2]);
     EXPECT_EQ(L"-l", args[6]);
     EXPECT_EQ(L"0x409", args[7]);
+}
+
+// --- access keys -------------------------------------------------------------------
+
+// The window that has the keyboard focus on the sheet's thread.
+HWND FocusOf(HWND hSheet)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(hSheet, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// An access key as the keyboard gives it, through the sheet's message loop:
+// Alt with the letter, to the tabs, where a click on the page's tab left
+// the focus.
+void PressAccessKey(HWND hSheet, wchar_t chKey)
+{
+    HWND hTabs = reinterpret_cast<HWND>(SendMessageW(hSheet, PSM_GETTABCONTROL, 0, 0));
+    PostMessageW(hTabs, WM_SYSCHAR, chKey, LPARAM(1) << 29);
+    SheetSettle(hSheet);
+}
+
+struct AccessKeysSeen {
+    BOOL bCheckSettingOpened;  // Alt+C opened the Check Setting dialog
+    int idSiteFocus;           // build B: the control Alt+S left the focus on
+};
+
+DWORD WINAPI WorkAccessKeys(void* pv)
+{
+    AccessKeysSeen* pSeen = static_cast<AccessKeysSeen*>(pv);
+    HWND hSheet = SheetWaitForWindow(kWaitMs);
+    if (!hSheet)
+        return 0;
+    for (int i = 0; i < SheetPageCount(hSheet); ++i) {
+        wchar_t sz[64] = {};
+        SheetPageTitle(hSheet, i, sz, 64);
+        if (lstrcmpW(sz, L"Support") == 0)
+            SheetSelectPage(hSheet, i);
+    }
+    if (IsBuildB()) {
+        PressAccessKey(hSheet, L's');
+        pSeen->idSiteFocus = GetDlgCtrlID(FocusOf(hSheet));
+    }
+    PressAccessKey(hSheet, L'c');
+    if (HWND hBox = SheetWaitForBox(L"Check Setting", 3000)) {
+        pSeen->bCheckSettingOpened = TRUE;
+        PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        SheetWaitGone(hBox, kWaitMs);
+    }
+    SheetPressCancel(hSheet);
+    SheetWaitGone(hSheet, kWaitMs);
+    return 0;
+}
+
+// The tool buttons' access keys press their buttons: Alt+C opens Check
+// Setting, and build B's Alt+S goes to the support site, not to Web Update.
+TEST(SupportPage, AccessKeysPressTheirButtons)
+{
+    HMODULE hHost = LoadLibraryW(TestBinPath(L"compstui.dll").c_str());
+    ASSERT_NE(nullptr, hHost);
+    PFN_COMMON_SHEET pfnSheet =
+        reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(GetProcAddress(hHost, "CommonPropertySheetUIW")));
+    ASSERT_NE(nullptr, pfnSheet);
+    TestPrinterSetup setup = {L"TARSEN VL-N700K", L"../../data/VLN700K.PPD", L"Support keys test", nullptr, FALSE};
+    TestPrinter printer;
+    ASSERT_TRUE(InstallTestPrinter(&setup, &printer));
+    std::vector<BYTE> out(JS_TOTAL_SIZE, 0);
+    DocPropertyHeader header = {};
+    header.cbSize = sizeof(header);
+    header.hPrinter = printer.hPrinter;
+    header.pszPrinterName = printer.szName;
+    header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+    header.cbOut = JS_TOTAL_SIZE;
+    header.fMode = DM_PROMPT | DM_COPY;
+    g_started = {};
+    g_supportLaunch.pfnShellExecute = CaptureStart;
+    AccessKeysSeen seen = {};
+    HANDLE hThread = CreateThread(nullptr, 0, WorkAccessKeys, &seen, 0, nullptr);
+    DWORD dwResult = 0;
+    EXPECT_GE(pfnSheet(nullptr, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &dwResult), 0);
+    WaitForSingleObject(hThread, kWaitMs);
+    CloseHandle(hThread);
+    g_supportLaunch = g_supportLaunchPlatform;
+    RemoveTestPrinter(&printer);
+    FreeLibrary(hHost);
+
+    EXPECT_TRUE(seen.bCheckSettingOpened);
+    if (IsBuildB()) {
+        EXPECT_EQ(IDC_SUP_SITE, seen.idSiteFocus);
+        EXPECT_EQ(std::wstring::npos, g_started.file.find(L"qvwebup.exe")) << g_started.file;
+    }
 }
 
 }  // namespace
