@@ -89,7 +89,11 @@ TEST(AdvancedSheet, OkReturnsThePanelsChoices)
     wchar_t szDir[MAX_PATH];
     DWORD cb = 0;
     ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(szDir), sizeof(szDir), &cb));
+    // The model's own file, which the driver host's sample printer installs
+    // there too: a copy of its text is put back afterwards.
     std::wstring options = std::wstring(szDir) + L"\\3\\VLN700KD.DAT";
+    const std::wstring saved = options + L".saved";
+    const BOOL bHadOptions = CopyFileW(options.c_str(), saved.c_str(), FALSE);
     ASSERT_TRUE(WritePrivateProfileStringW(L"ICONDLG", L"NUM", L"6", options.c_str()));
     for (const wchar_t* pszKey : {L"0", L"1", L"2", L"3", L"4", L"5"})
         WritePrivateProfileStringW(L"ICONDLG", pszKey, pszKey, options.c_str());
@@ -113,7 +117,10 @@ TEST(AdvancedSheet, OkReturnsThePanelsChoices)
     EXPECT_EQ(125, pOut->priv.sBindingOffset);
     EXPECT_EQ(DEST_FINISHER, pOut->priv.sDestination);
     EXPECT_EQ(1, pOut->priv.bStaple);
-    DeleteFileW(options.c_str());
+    if (bHadOptions)
+        MoveFileExW(saved.c_str(), options.c_str(), MOVEFILE_REPLACE_EXISTING);
+    else
+        DeleteFileW(options.c_str());
     RemoveTestPrinter(&printer);
     FreeLibrary(hDriver);
 }

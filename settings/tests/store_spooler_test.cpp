@@ -616,17 +616,25 @@ TEST_F(FactoryDefaultsTest, AForeignStoredDefaultFallsBackToTheModelDefaults)
 {
     // A default record without our private part names no default-data
     // file; the model's own file (from the model table) is used instead.
+    // The model is one no other test writes files for: the sample model's
+    // file is also the options file the driver host installs beside the
+    // driver files, and the Advanced sheet's test writes it there, where it
+    // is found before the system directory's.
+    PrinterDescription* pDesc = BuildDescriptionFromFile(kNoDimensionPath);
+    ASSERT_NE(nullptr, pDesc);
     JobSettings model;
-    BuildDefaultJobSettings(&model, U16(kModelName), s_pDesc, FALSE, nullptr, FALSE);
+    BuildDefaultJobSettings(&model, U16(kModelName), pDesc, FALSE, nullptr, FALSE);
     ASSERT_NE(0, model.priv.szDefData[0]);
+    ASSERT_NE(std::u16string(u"VLN700KD.DAT"), std::u16string(model.priv.szDefData));
     WriteDefaultData(PlatW(model.priv.szDefData), "[Default Setting]\r\nAccessories=1\r\n");
     DEVMODEW dm = {};
     std::memcpy(&dm, &model.dm, sizeof(dm));
     dm.dmDriverExtra = 0;
     StoreDefault(&dm);
 
-    DeviceSettings settings = ReadSettings(s_pDesc);
-    ASSERT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), s_pDesc));
+    DeviceSettings settings = ReadSettings(pDesc);
+    EXPECT_TRUE(WriteDeviceSettings(Printer(), &settings, sizeof(settings), pDesc));
+    FreeDescription(pDesc);
     DWORD dw = 0;
     EXPECT_TRUE(GetDword(Printer(), PD_DEFACC, &dw));
     EXPECT_EQ(1u, dw);
