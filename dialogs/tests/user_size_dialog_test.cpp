@@ -280,7 +280,7 @@ TEST_F(UserSizeDialogTest, SaveOnAFullListSaysSoAndKeepsWhatWasTyped)
         ASSERT_TRUE(SheetTypeText(GetDlgItem(hDlg, IDC_USZ_HEIGHT), L"180"));
         Press(hDlg, IDC_USZ_SAVE);
         EXPECT_EQ(kFull, TakeBox(hDlg));
-        Settle(hDlg);
+        SheetSettle(hDlg);
         EXPECT_EQ(L"120.5", Text(hDlg, IDC_USZ_WIDTH));
         EXPECT_EQ(L"180", Text(hDlg, IDC_USZ_HEIGHT));
         EXPECT_EQ(L"New", Text(hDlg, IDC_USZ_NAME));
@@ -348,11 +348,11 @@ TEST_F(UserSizeDialogTest, NamesWithSeparatorsAreRefusedAndAnyEntryCanBeDeleted)
         }
         // Newest first: the empty name is the second entry.
         ASSERT_TRUE(SheetChooseListEntry(GetDlgItem(hDlg, IDC_USZ_NAME), 1));
-        Settle(hDlg);
+        SheetSettle(hDlg);
         EXPECT_EQ(L"100.0", Text(hDlg, IDC_USZ_WIDTH));
         ASSERT_TRUE(Enabled(hDlg, IDC_USZ_DELETE));
         Press(hDlg, IDC_USZ_DELETE);
-        Settle(hDlg);
+        SheetSettle(hDlg);
         EXPECT_EQ(1, int(SendDlgItemMessageW(hDlg, IDC_USZ_NAME, CB_GETCOUNT, 0, 0)));
     });
     EXPECT_EQ(IDOK, iResult);

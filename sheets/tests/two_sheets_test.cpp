@@ -73,15 +73,8 @@ HWND OpenUserSizeDialog(OpenSheet* pSheet)
 {
     SheetSelectPage(pSheet->hSheet, 0);
     HWND hPage = SheetCurrentPage(pSheet->hSheet);
-    HWND hList = GetDlgItem(hPage, IDC_BASIC_PAPER);
-    const int cEntries = int(SendMessageW(hList, CB_GETCOUNT, 0, 0));
-    int iUser = 0;
-    while (iUser < cEntries && SendMessageW(hList, CB_GETITEMDATA, iUser, 0) != DMPAPER_USER)
-        ++iUser;
-    if (iUser >= cEntries)
+    if (!SheetPostListEntry(GetDlgItem(hPage, IDC_BASIC_PAPER), SheetUserPaperEntry(hPage)))
         return nullptr;
-    SendMessageW(hList, CB_SETCURSEL, iUser, 0);
-    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(IDC_BASIC_PAPER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
     return WaitOnThread(pSheet->dwThread, L"User Defined Size");
 }
 
