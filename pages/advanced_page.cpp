@@ -527,10 +527,10 @@ void OnHelp(PrinterContext* pContext, const HELPINFO* pInfo)
 {
     if (!pContext->pHelpFile || !pInfo || pInfo->iContextType != HELPINFO_WINDOW)
         return;
-    static DWORD s_adwTable[kHelpTableMax];
-    BuildHelpTable(s_adwTable, kHelpTableMax);
+    DWORD adwTable[kHelpTableMax] = {};
+    BuildHelpTable(adwTable, kHelpTableMax);
     WinHelpW(static_cast<HWND>(pInfo->hItemHandle), pContext->pHelpFile, HELP_WM_HELP,
-             reinterpret_cast<ULONG_PTR>(s_adwTable));
+             reinterpret_cast<ULONG_PTR>(adwTable));
 }
 
 // On an icon button the help follows the panel it shows.
@@ -538,18 +538,18 @@ void OnContextMenu(PrinterContext* pContext, HWND hControl)
 {
     if (!pContext->pHelpFile || !hControl)
         return;
-    static DWORD s_adwTable[kHelpTableMax];
+    DWORD adwTable[kHelpTableMax] = {};
     int id = GetDlgCtrlID(hControl);
     int iButton = id - IDC_ADV_PANEL_BUTTON_FIRST;
     if (iButton >= 0 && iButton < pContext->pages.advanced.wPanelCount) {
         WORD wKind = pContext->pages.advanced.awPanelKinds[iButton];
-        s_adwTable[0] = DWORD(id);
-        s_adwTable[1] = wKind < kPanelKinds ? kButtonHelp[wKind] : kButtonHelp[0];
-        s_adwTable[2] = s_adwTable[3] = 0;
+        adwTable[0] = DWORD(id);
+        adwTable[1] = wKind < kPanelKinds ? kButtonHelp[wKind] : kButtonHelp[0];
+        adwTable[2] = adwTable[3] = 0;
     } else {
-        BuildHelpTable(s_adwTable, kHelpTableMax);
+        BuildHelpTable(adwTable, kHelpTableMax);
     }
-    WinHelpW(hControl, pContext->pHelpFile, HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(s_adwTable));
+    WinHelpW(hControl, pContext->pHelpFile, HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(adwTable));
 }
 
 void OnDefault(HWND hPage, PrinterContext* pContext)
