@@ -64,23 +64,6 @@ void WriteIni(const std::wstring& path, const wchar_t* pszSection, const wchar_t
     WritePrivateProfileStringW(pszSection, pszKey, pszValue, path.c_str());
 }
 
-// The lines the stand-in program appended to its log (UTF-16).
-std::vector<std::wstring> LogLines(const std::wstring& path)
-{
-    std::vector<std::wstring> lines;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return lines;
-    std::wstring text(GetFileSize(h, nullptr) / sizeof(wchar_t), L'\0');
-    DWORD cb = 0;
-    ReadFile(h, &text[0], DWORD(text.size() * sizeof(wchar_t)), &cb, nullptr);
-    CloseHandle(h);
-    size_t iStart = 0;
-    for (size_t i; (i = text.find(L'\n', iStart)) != std::wstring::npos; iStart = i + 1)
-        lines.push_back(text.substr(iStart, i - iStart));
-    return lines;
-}
 std::vector<std::wstring> Arguments(const std::wstring& line)
 {
     int c = 0;
@@ -256,7 +239,7 @@ TEST_F(MacroDialogTest, QueryAnsweredListsThePrintersNumbers)
     EXPECT_EQ(7u, Priv().lMacroId);
     EXPECT_EQ(MACROF_INSERT, Priv().bMacroFlags & (MACROF_INSERT | MACROF_SAVE));
 
-    std::vector<std::wstring> log = LogLines(LogPath());
+    std::vector<std::wstring> log = StandInLogLines(LogPath());
     ASSERT_EQ(2u, log.size());
     std::vector<std::wstring> args = Arguments(log[0]);
     ASSERT_EQ(5u, args.size());
@@ -331,7 +314,7 @@ TEST_F(MacroDialogTest, ToolThatNeverAnswersEndsAtTheTickLimit)
     EXPECT_EQ((std::vector<std::wstring>{L"0"}), ids);
     EXPECT_EQ((std::vector<std::wstring>{L"undefined"}), names);
 
-    std::vector<std::wstring> log = LogLines(LogPath());
+    std::vector<std::wstring> log = StandInLogLines(LogPath());
     ASSERT_EQ(2u, log.size());
     std::vector<std::wstring> args = Arguments(log[0]);
     ASSERT_EQ(5u, args.size());
@@ -368,7 +351,7 @@ TEST_F(MacroDialogTest, ListsFromTheFileWithoutQuery)
         EXPECT_TRUE(bEnabled);
         EXPECT_EQ(c.ids, ids) << (c.pszIdList ? std::string(c.pszIdList, c.pszIdList + wcslen(c.pszIdList)) : "none");
     }
-    EXPECT_TRUE(LogLines(LogPath()).empty()) << "no tool started";
+    EXPECT_TRUE(StandInLogLines(LogPath()).empty()) << "no tool started";
 }
 
 // With the "keep" bit, a name whose number left the list hides under its

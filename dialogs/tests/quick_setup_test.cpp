@@ -70,19 +70,7 @@ std::vector<std::wstring> LoggedLines(const std::wstring& path, size_t cExpected
 {
     std::vector<std::wstring> lines;
     for (DWORD dw = 0; dw < kWaitMs; dw += 50) {
-        lines.clear();
-        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            std::wstring text(GetFileSize(h, nullptr) / sizeof(wchar_t), L'\0');
-            DWORD cb = 0;
-            ReadFile(h, &text[0], DWORD(text.size() * sizeof(wchar_t)), &cb, nullptr);
-            CloseHandle(h);
-            size_t iStart = 0, iLine = 0;
-            for (size_t i; (i = text.find(L'\n', iStart)) != std::wstring::npos; iStart = i + 1, ++iLine)
-                if (iLine % 2 == 0)
-                    lines.push_back(text.substr(iStart, i - iStart));
-        }
+        lines = StandInCommandLines(path);
         if (lines.size() >= cExpected)
             break;
         Sleep(50);

@@ -96,20 +96,12 @@ protected:
     // The printer's "CstPaper" value; "(absent)" when there is none.
     static std::wstring StoredList()
     {
-        wchar_t sz[1024] = L"";
-        DWORD dwType = 0, cb = 0;
-        if (GetPrinterDataW(s_printer.hPrinter, const_cast<wchar_t*>(L"CstPaper"), &dwType,
-                            reinterpret_cast<BYTE*>(sz), sizeof(sz) - sizeof(wchar_t), &cb) != ERROR_SUCCESS)
-            return L"(absent)";
+        DWORD dwType = REG_SZ;
+        std::wstring list = PrinterDataText(s_printer.hPrinter, L"CstPaper", L"(absent)", &dwType);
         EXPECT_EQ(DWORD(REG_SZ), dwType);
-        return sz;
+        return list;
     }
-    static void StoreList(const wchar_t* psz)
-    {
-        SetPrinterDataW(s_printer.hPrinter, const_cast<wchar_t*>(L"CstPaper"), REG_SZ,
-                        reinterpret_cast<BYTE*>(const_cast<wchar_t*>(psz)), DWORD((wcslen(psz) + 1) * 2));
-    }
-
+    static void StoreList(const wchar_t* psz) { SetPrinterDataText(s_printer.hPrinter, L"CstPaper", psz); }
 };
 
 }  // namespace

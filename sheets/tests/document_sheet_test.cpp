@@ -361,21 +361,8 @@ TEST_F(DocumentSheet, DuplexNoReverseFollowsTheLieAtOk)
 // folder on the next line), after waiting up to dwWaitMs for more.
 std::vector<std::wstring> MonitorStarts(const std::wstring& path, DWORD dwWaitMs, size_t cWanted)
 {
-    std::vector<std::wstring> lines;
     for (DWORD dw = 0;; dw += 50) {
-        lines.clear();
-        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            std::wstring text(GetFileSize(h, nullptr) / sizeof(wchar_t), L'\0');
-            DWORD cb = 0;
-            ReadFile(h, &text[0], DWORD(text.size() * sizeof(wchar_t)), &cb, nullptr);
-            CloseHandle(h);
-            size_t iStart = 0, iLine = 0;
-            for (size_t i; (i = text.find(L'\n', iStart)) != std::wstring::npos; iStart = i + 1, ++iLine)
-                if (iLine % 2 == 0)
-                    lines.push_back(text.substr(iStart, i - iStart));
-        }
+        std::vector<std::wstring> lines = StandInCommandLines(path);
         if (lines.size() > cWanted || dw >= dwWaitMs)
             return lines;
         Sleep(50);
@@ -494,12 +481,7 @@ void WorkUserSizeDialog(HWND hPage, const std::function<void(HWND hDlg)>& work)
 
 std::wstring CstPaperValue(HANDLE hPrinter)
 {
-    wchar_t sz[600] = L"";
-    DWORD dwType = 0, cb = 0;
-    if (GetPrinterDataW(hPrinter, const_cast<wchar_t*>(L"CstPaper"), &dwType, reinterpret_cast<BYTE*>(sz),
-                        sizeof(sz) - sizeof(wchar_t), &cb) != ERROR_SUCCESS)
-        return L"(none)";
-    return sz;
+    return PrinterDataText(hPrinter, L"CstPaper", L"(none)");
 }
 
 // A size defined and named in the dialog, kept with OK, travels in the

@@ -98,18 +98,7 @@ void SaveSize(HWND hDlg, const wchar_t* pszName, const wchar_t* pszWidth, const 
 
 std::wstring CstPaperValue(HANDLE hPrinter)
 {
-    wchar_t sz[600] = L"";
-    DWORD dwType = 0, cb = 0;
-    if (GetPrinterDataW(hPrinter, const_cast<wchar_t*>(L"CstPaper"), &dwType, reinterpret_cast<BYTE*>(sz),
-                        sizeof(sz) - sizeof(wchar_t), &cb) != ERROR_SUCCESS)
-        return L"(none)";
-    return sz;
-}
-
-void SetCstPaper(HANDLE hPrinter, const wchar_t* psz)
-{
-    SetPrinterDataW(hPrinter, const_cast<wchar_t*>(L"CstPaper"), REG_SZ,
-                    reinterpret_cast<BYTE*>(const_cast<wchar_t*>(psz)), DWORD((lstrlenW(psz) + 1) * sizeof(wchar_t)));
+    return PrinterDataText(hPrinter, L"CstPaper", L"(none)");
 }
 
 class TwoSheets : public testing::Test {
@@ -183,8 +172,8 @@ protected:
 // its dialog saved, the second what it had.
 TEST_F(TwoSheets, UserDefinedSizeDialogsKeepTheirOwnLists)
 {
-    SetCstPaper(m_sheets[0].printer.hPrinter, L"A1,0,1000,1500;");
-    SetCstPaper(m_sheets[1].printer.hPrinter, L"B1,0,1100,1600;");
+    SetPrinterDataText(m_sheets[0].printer.hPrinter, L"CstPaper", L"A1,0,1000,1500;");
+    SetPrinterDataText(m_sheets[1].printer.hPrinter, L"CstPaper", L"B1,0,1100,1600;");
     RunBoth([&] {
         HWND hFirst = OpenUserSizeDialog(&m_sheets[0]);
         ASSERT_NE(nullptr, hFirst);

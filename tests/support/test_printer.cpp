@@ -132,3 +132,48 @@ void RemoveTestPrinter(TestPrinter* pPrinter)
     }
     pPrinter->szName[0] = 0;
 }
+
+std::wstring PrinterDataText(HANDLE hPrinter, const wchar_t* pszValue, const wchar_t* pszAbsent, DWORD* pdwType)
+{
+    wchar_t sz[1024] = L"";
+    DWORD dwType = 0, cb = 0;
+    if (GetPrinterDataW(hPrinter, const_cast<wchar_t*>(pszValue), &dwType, reinterpret_cast<BYTE*>(sz),
+                        sizeof(sz) - sizeof(wchar_t), &cb) != ERROR_SUCCESS)
+        return pszAbsent;
+    if (pdwType)
+        *pdwType = dwType;
+    return sz;
+}
+
+void SetPrinterDataText(HANDLE hPrinter, const wchar_t* pszValue, const wchar_t* pszText)
+{
+    SetPrinterDataW(hPrinter, const_cast<wchar_t*>(pszValue), REG_SZ,
+                    reinterpret_cast<BYTE*>(const_cast<wchar_t*>(pszText)),
+                    DWORD((wcslen(pszText) + 1) * sizeof(wchar_t)));
+}
+
+std::vector<std::wstring> StandInLogLines(const std::wstring& path)
+{
+    std::vector<std::wstring> lines;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lines;
+    std::wstring text(GetFileSize(h, nullptr) / sizeof(wchar_t), L'\0');
+    DWORD cb = 0;
+    ReadFile(h, &text[0], DWORD(text.size() * sizeof(wchar_t)), &cb, nullptr);
+    CloseHandle(h);
+    size_t iStart = 0;
+    for (size_t i; (i = text.find(L'\n', iStart)) != std::wstring::npos; iStart = i + 1)
+        lines.push_back(text.substr(iStart, i - iStart));
+    return lines;
+}
+
+std::vector<std::wstring> StandInCommandLines(const std::wstring& path)
+{
+    std::vector<std::wstring> lines = StandInLogLines(path);
+    std::vector<std::wstring> commands;
+    for (size_t i = 0; i < lines.size(); i += 2)
+        commands.push_back(lines[i]);
+    return commands;
+}

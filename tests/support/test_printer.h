@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/test_paths.h"
 
 struct TestPrinterSetup {
@@ -32,3 +35,18 @@ BOOL SystemDirFile(const wchar_t* pszFile, wchar_t* pszOut, size_t cchOut);
 // The UI DLL the helper installs: the product when it is built and answers
 // the spooler's calls, else the stand-in. Empty when neither exists.
 BOOL TestDriverDll(BOOL bStandIn, wchar_t* pszOut, size_t cchOut);
+
+// A text value of the printer's data (REG_SZ, up to 1023 characters);
+// pszAbsent when the printer has no such value. *pdwType, when given,
+// receives the stored type.
+std::wstring PrinterDataText(HANDLE hPrinter, const wchar_t* pszValue, const wchar_t* pszAbsent,
+                             DWORD* pdwType = nullptr);
+// Stores pszText as the REG_SZ value pszValue of the printer's data.
+void SetPrinterDataText(HANDLE hPrinter, const wchar_t* pszValue, const wchar_t* pszText);
+
+// The lines a stand-in companion program appended to its UTF-16 log (it
+// writes each command line with its folder on the next line); empty when
+// there is no log yet.
+std::vector<std::wstring> StandInLogLines(const std::wstring& path);
+// Only the command lines of that log: every other line, from the first.
+std::vector<std::wstring> StandInCommandLines(const std::wstring& path);
