@@ -270,17 +270,38 @@ DWORD WINAPI WorkSupportPage(void* pv)
 
 typedef LONG(WINAPI* PFN_COMMON_SHEET)(HWND, PFN_SHEET_CALLBACK, LPARAM, DWORD*);
 
+// Opens the printing preferences of the header's printer through the
+// property sheet host beside the tests while pfnWorker works them from a
+// second thread; the companion programs' starts are captured meanwhile.
+void RunPreferences(DocPropertyHeader* pHeader, LPTHREAD_START_ROUTINE pfnWorker, void* pSeen)
+{
+    HMODULE hHost = LoadLibraryW(TestBinPath(L"compstui.dll").c_str());
+    PFN_COMMON_SHEET pfnSheet = hHost ? reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(
+                                            GetProcAddress(hHost, "CommonPropertySheetUIW")))
+                                      : nullptr;
+    if (!pfnSheet) {
+        ADD_FAILURE() << "the property sheet host is missing";
+        if (hHost)
+            FreeLibrary(hHost);
+        return;
+    }
+    g_started = {};
+    g_supportLaunch.pfnShellExecute = CaptureStart;
+    HANDLE hThread = CreateThread(nullptr, 0, pfnWorker, pSeen, 0, nullptr);
+    DWORD dwResult = 0;
+    EXPECT_GE(pfnSheet(nullptr, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(pHeader), &dwResult), 0);
+    WaitForSingleObject(hThread, kWaitMs);
+    CloseHandle(hThread);
+    g_supportLaunch = g_supportLaunchPlatform;
+    FreeLibrary(hHost);
+}
+
 // The printing preferences of a printer whose driver (and model) name holds
 // a double quote: the page shows the model, version and date, Check Setting
 // lists the job's values, and the web-update program would get the name
 // whole, inside its parameter, started by its full path in quotes.
 TEST(SupportPage, InThePrintingPreferences)
 {
-    HMODULE hHost = LoadLibraryW(TestBinPath(L"compstui.dll").c_str());
-    ASSERT_NE(nullptr, hHost);
-    PFN_COMMON_SHEET pfnSheet =
-        reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(GetProcAddress(hHost, "CommonPropertySheetUIW")));
-    ASSERT_NE(nullptr, pfnSheet);
     const wchar_t kHostileName[] = L"TARSEN \"VL-N700K\" -x \"C:\\evil.exe\\";
     TestPrinterSetup setup = {kHostileName, L"../../data/VLN700K.PPD", L"Support page test", nullptr, FALSE};
     TestPrinter printer;
@@ -304,17 +325,9 @@ TEST(SupportPage, InThePrintingPreferences)
     header.pdmIn = reinterpret_cast<DEVMODEW*>(record.data());
     header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
     header.fMode = DM_PROMPT | DM_COPY;
-    g_started = {};
-    g_supportLaunch.pfnShellExecute = CaptureStart;
     SupportSeen seen = {};
-    HANDLE hThread = CreateThread(nullptr, 0, WorkSupportPage, &seen, 0, nullptr);
-    DWORD dwResult = 0;
-    EXPECT_GE(pfnSheet(nullptr, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &dwResult), 0);
-    WaitForSingleObject(hThread, kWaitMs);
-    CloseHandle(hThread);
-    g_supportLaunch = g_supportLaunchPlatform;
+    RunPreferences(&header, WorkSupportPage, &seen);
     RemoveTestPrinter(&printer);
-    FreeLibrary(hHost);
 
     ASSERT_TRUE(seen.bSheet);
     EXPECT_EQ(IsBuildB() ? L"XPJ-5560J" : L"VL-N700K", seen.model);
@@ -395,11 +408,6 @@ DWORD WINAPI WorkAccessKeys(void* pv)
 // Setting, and build B's Alt+S goes to the support site, not to Web Update.
 TEST(SupportPage, AccessKeysPressTheirButtons)
 {
-    HMODULE hHost = LoadLibraryW(TestBinPath(L"compstui.dll").c_str());
-    ASSERT_NE(nullptr, hHost);
-    PFN_COMMON_SHEET pfnSheet =
-        reinterpret_cast<PFN_COMMON_SHEET>(reinterpret_cast<void*>(GetProcAddress(hHost, "CommonPropertySheetUIW")));
-    ASSERT_NE(nullptr, pfnSheet);
     TestPrinterSetup setup = {L"TARSEN VL-N700K", L"../../data/VLN700K.PPD", L"Support keys test", nullptr, FALSE};
     TestPrinter printer;
     ASSERT_TRUE(InstallTestPrinter(&setup, &printer));
@@ -411,17 +419,9 @@ TEST(SupportPage, AccessKeysPressTheirButtons)
     header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
     header.cbOut = JS_TOTAL_SIZE;
     header.fMode = DM_PROMPT | DM_COPY;
-    g_started = {};
-    g_supportLaunch.pfnShellExecute = CaptureStart;
     AccessKeysSeen seen = {};
-    HANDLE hThread = CreateThread(nullptr, 0, WorkAccessKeys, &seen, 0, nullptr);
-    DWORD dwResult = 0;
-    EXPECT_GE(pfnSheet(nullptr, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &dwResult), 0);
-    WaitForSingleObject(hThread, kWaitMs);
-    CloseHandle(hThread);
-    g_supportLaunch = g_supportLaunchPlatform;
+    RunPreferences(&header, WorkAccessKeys, &seen);
     RemoveTestPrinter(&printer);
-    FreeLibrary(hHost);
 
     EXPECT_TRUE(seen.bCheckSettingOpened);
     if (IsBuildB()) {
