@@ -239,6 +239,8 @@ TEST_F(QuickSetupTest, MonitorArguments)
     ASSERT_NE(nullptr, hMonitor);
     Job().priv.bQuickPrintSetup = 0;
     EXPECT_TRUE(StartQuickSetupMonitor(&Job().priv));
+    // The stand-in runs on its own; let it log before the next one starts.
+    ASSERT_EQ(1u, LoggedLines(LogPath(), 1).size());
     DestroyWindow(hMonitor);
     EXPECT_FALSE(StartQuickSetupMonitor(&Job().priv)) << "off and no monitor: nothing started";
 
