@@ -4,15 +4,16 @@
 // template; one is visible at a time. Which functions are listed comes
 // from the frame's device function table, and the service entries from
 // the job's bAdvancedFlags (switched by a hidden gesture).
+// Groups with code of their own live in files of their own
+// (device_option_groups.h, secure_print_group.h).
 #include "pages/advanced_panels.h"
 
 #include "controls/controls.h"
 #include "core/build_config.h"
-#include "dialogs/macro_dialog.h"
 #include "dialogs/quick_setup.h"
 #include "dialogs/stamp_dialog.h"
-#include "entry/macro_register.h"
 #include "pages/basic_page.h"
+#include "pages/device_option_groups.h"
 #include "pages/page_controls.h"
 #include "pages/secure_print_group.h"
 #include "ppd/lookups.h"
@@ -109,25 +110,6 @@ const ServiceEntry kServiceEntries[] = {
 // Every group's controls, hidden before one group is shown.
 const IdRange kAllGroups = {IDC_PROTECT_GROUP, IDC_DENSITY_SCROLL};
 
-// Sleep minutes when the description's limits cannot be read at all.
-const int16_t kSleepFallback = 1;
-// A sleep-time entry this long or longer is not read.
-const size_t kSleepListMax = 29;
-
-// Page protection: the memory (MB) an option value needs, by resolution.
-struct ProtectNeed {
-    long lValue;
-    WORD wAt1200;
-    WORD wAt600;
-    WORD wOther;
-};
-const ProtectNeed kProtectNeeds[] = {{2, 20, 8, 4}, {3, 20, 8, 4}, {4, 24, 10, 6}};
-const long kProtectAlways[] = {0, 1, 256};
-
-// The density scroll bar's range.
-const int kDensityMin = -2;
-const int kDensityMax = 2;
-
 // Banding values offered: build A lists these values, build B the
 // positions 0-3 with these texts.
 const WORD kBandingA[] = {0, 1, 2, 4};
@@ -151,14 +133,7 @@ struct GestureKey {
 };
 const GestureKey kGestureKeys[] = {{'K', ADVANCED_DENSITY}, {'M', ADVANCED_MPTRAY_DEFAULT}, {'N', ADVANCED_TRAY_SEPARATE}};
 
-const wchar_t kNoMacro[] = L"---";
-
 // --- small helpers ---------------------------------------------------------------
-
-AdvancedPageState* PageOf(PrinterContext* pContext)
-{
-    return &pContext->pages.advanced;
-}
 
 BOOL PanelShown(const PrinterContext* pContext)
 {
@@ -174,127 +149,9 @@ WORD SelectedCode(const PrinterContext* pContext)
     return pPage->awDeviceFunctions[pPage->wSelectedFunction];
 }
 
-void SetChecked(HWND hPage, int id, BOOL bChecked)
-{
-    CheckDlgButton(hPage, id, bChecked ? BST_CHECKED : BST_UNCHECKED);
-}
-
 BOOL IsChecked(HWND hPage, int id)
 {
     return IsDlgButtonChecked(hPage, id) == BST_CHECKED;
-}
-
-// Shows (enabled, access key active) or hides (disabled, access key
-// neutralised) a range of controls.
-void SetRangeShown(HWND hPage, int idFirst, int idLast, BOOL bShow)
-{
-    for (int id = idFirst; id <= idLast; ++id) {
-        HWND hControl = GetDlgItem(hPage, id);
-        if (!hControl)
-            continue;
-        EnableWindow(hControl, bShow);
-        ShowWindow(hControl, bShow ? SW_SHOW : SW_HIDE);
-        SetAccessKeyActive(hControl, bShow);
-    }
-}
-
-void MoveItemTo(HWND hPage, int id, int x, int y)
-{
-    SetWindowPos(GetDlgItem(hPage, id), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-BOOL TrueTypeChoiceAllowed(const PrivateJobSettings* pPriv)
-{
-    return !(pPriv->wPrinterCaps & CAPS_NO_TT_CHOICE) || (pPriv->wPrinterCaps & CAPS_COPIES_KNOWN);
-}
-
-// "Download as TrueType" is offered unless the printer has no such choice.
-BOOL TrueTypeDownloadOffered(const PrivateJobSettings* pPriv)
-{
-    return !(pPriv->wPrinterCaps & CAPS_NO_TT_CHOICE);
-}
-
-// --- sleep time --------------------------------------------------------------------
-
-// The description's sleep-time entry: minimum, maximum, default, separated
-// by commas or blanks. A value beyond the end of the list reads as the
-// last one; a single value, an entry of 30 characters or more, or none at
-// all reads as 1 for all three. Damaged numbers are repaired: each is kept
-// within 0..9999, and the maximum is at least the minimum.
-void ReadSleepLimits(const PrinterDescription* pDesc, AdvancedPageState* pPage)
-{
-    const char* pszList = pDesc ? BpdStr(pDesc, pDesc->pSleepMode) : nullptr;
-    long alValues[3] = {kSleepFallback, kSleepFallback, kSleepFallback};
-    if (pszList && std::strlen(pszList) <= kSleepListMax) {
-        long alRead[3];
-        int cRead = 0;
-        for (const char* p = pszList; *p && cRead < 3;) {
-            while (*p == ',' || *p == ' ' || *p == '\t')
-                ++p;
-            if (!*p)
-                break;
-            long lValue = kSleepFallback;
-            if (!ParseLeadingInt(p, &lValue))
-                lValue = kSleepFallback;
-            alRead[cRead++] = lValue;
-            while (*p && *p != ',' && *p != ' ' && *p != '\t')
-                ++p;
-        }
-        if (cRead >= 2) {
-            for (int i = 0; i < 3; ++i)
-                alValues[i] = alRead[i < cRead ? i : cRead - 1];
-        }
-    }
-    for (long& lValue : alValues)
-        lValue = lValue < 0 ? 0 : lValue > 9999 ? 9999 : lValue;
-    if (alValues[1] < alValues[0])
-        alValues[1] = alValues[0];
-    pPage->sSleepMin = int16_t(alValues[0]);
-    pPage->sSleepMax = int16_t(alValues[1]);
-    pPage->sSleepDefault = int16_t(alValues[2]);
-}
-
-int SleepDigits(int iMax)
-{
-    if (iMax < 10)
-        return 1;
-    if (iMax < 100)
-        return 2;
-    if (iMax >= 1000 && iMax <= 9999)
-        return 4;
-    return 3;
-}
-
-// "Off" is offered when the service bit allows it, and always on model 2.
-BOOL SleepOffOffered(const PrivateJobSettings* pPriv)
-{
-    return (pPriv->wSpecialBits & SPECIAL_SLEEP_OFF) || pPriv->bModelCode == 2;
-}
-
-// While "Off" is hidden, "Auto" and "Printer Default" move down one row
-// each so that the choices close up above "Manual".
-void LayOutSleepRadios(HWND hPage, PrinterContext* pContext)
-{
-    AdvancedPageState* pPage = PageOf(pContext);
-    BOOL bOff = SleepOffOffered(&pContext->jobSettings.priv);
-    RECT rcAuto = ItemRect(hPage, IDC_SLEEP_AUTO);
-    RECT rcDefault = ItemRect(hPage, IDC_SLEEP_PRINTER_DEFAULT);
-    if (!bOff && !pPage->bSleepRadiosMoved) {
-        RECT rcOff = ItemRect(hPage, IDC_SLEEP_OFF);
-        MoveItemTo(hPage, IDC_SLEEP_AUTO, rcDefault.left, rcDefault.top);
-        MoveItemTo(hPage, IDC_SLEEP_PRINTER_DEFAULT, rcOff.left, rcOff.top);
-        pPage->bSleepRadiosMoved = TRUE;
-    } else if (bOff && pPage->bSleepRadiosMoved) {
-        int dyRow = rcDefault.top - rcAuto.top;
-        MoveItemTo(hPage, IDC_SLEEP_PRINTER_DEFAULT, rcAuto.left, rcAuto.top);
-        MoveItemTo(hPage, IDC_SLEEP_AUTO, rcAuto.left, rcAuto.top - dyRow);
-        pPage->bSleepRadiosMoved = FALSE;
-    }
-}
-
-void ShowSleepMinutes(HWND hPage, PrinterContext* pContext)
-{
-    SetDlgItemInt(hPage, IDC_SLEEP_MINUTES, UINT(int(pContext->jobSettings.priv.sSleepTime)), TRUE);
 }
 
 // --- lists ---------------------------------------------------------------------------
@@ -383,6 +240,57 @@ void BuildFunctionList(HWND hPage, PrinterContext* pContext)
     pPage->bDeviceListBuilt = TRUE;
 }
 
+void FillBandingList(HWND hPage, PrinterContext* pContext)
+{
+    HWND hCombo = Item(hPage, IDC_BAND_LIST);
+    SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
+    const WORD* pwValues = IsBuildB() ? kBandingB : kBandingA;
+    for (int i = 0; i < 4; ++i) {
+        wchar_t szText[8];
+        _snwprintf(szText, 8, L"%u", unsigned(pwValues[i]));
+        szText[7] = 0;
+        ComboAdd(hCombo, szText, pwValues[i]);
+    }
+    WORD& wBanding = pContext->jobSettings.priv.wBanding;
+    // Build B keeps the entry's position, build A its value; one the list
+    // lacks becomes the first entry, as shown.
+    if (IsBuildB()) {
+        if (wBanding >= 4)
+            wBanding = 0;
+        SendMessageW(hCombo, CB_SETCURSEL, wBanding, 0);
+    } else {
+        wBanding = WORD(ComboShowData(hCombo, wBanding));
+    }
+}
+
+}  // namespace
+
+// --- shared with the groups' files ------------------------------------------------
+
+AdvancedPageState* PageOf(PrinterContext* pContext)
+{
+    return &pContext->pages.advanced;
+}
+
+void SetChecked(HWND hPage, int id, BOOL bChecked)
+{
+    CheckDlgButton(hPage, id, bChecked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Shows (enabled, access key active) or hides (disabled, access key
+// neutralised) a range of controls.
+void SetRangeShown(HWND hPage, int idFirst, int idLast, BOOL bShow)
+{
+    for (int id = idFirst; id <= idLast; ++id) {
+        HWND hControl = GetDlgItem(hPage, id);
+        if (!hControl)
+            continue;
+        EnableWindow(hControl, bShow);
+        ShowWindow(hControl, bShow ? SW_SHOW : SW_HIDE);
+        SetAccessKeyActive(hControl, bShow);
+    }
+}
+
 // Entries of a description feature: the option's display name, its value
 // the option's number. bKeep decides per value; selects lSelected, else
 // the first entry, and returns the value of the entry shown.
@@ -409,143 +317,6 @@ long FillOptionCombo(HWND hPage, PrinterContext* pContext, int idCombo, WORD wPr
         ComboAdd(hCombo, szText, lValue);
     }
     return long(ComboShowData(hCombo, lSelected));
-}
-
-// A page protection option is listed when the printer memory holds what
-// its value needs at the job's resolution.
-BOOL ProtectionFitsMemory(const PrinterContext* pContext, long lValue)
-{
-    for (long lAlways : kProtectAlways)
-        if (lValue == lAlways)
-            return TRUE;
-    const JobSettings* pJS = &pContext->jobSettings;
-    for (const ProtectNeed& need : kProtectNeeds) {
-        if (need.lValue != lValue)
-            continue;
-        WORD wNeed = pJS->dm.dmPrintQuality == 1200 ? need.wAt1200
-                     : pJS->dm.dmPrintQuality == 600 ? need.wAt600
-                                                     : need.wOther;
-        return pJS->priv.wMemoryMB >= wNeed;
-    }
-    return FALSE;
-}
-
-void FillProtectionList(HWND hPage, PrinterContext* pContext)
-{
-    int16_t& sProtect = pContext->jobSettings.priv.sPageProtect;
-    sProtect = int16_t(FillOptionCombo(hPage, pContext, IDC_PROTECT_LIST, PREDEF_PAGEPROTECT, sProtect,
-                                       ProtectionFitsMemory));
-    wchar_t szMemory[16];
-    _snwprintf(szMemory, 16, L"%d", int(pContext->jobSettings.priv.wMemoryMB));
-    szMemory[15] = 0;
-    SetDlgItemTextW(hPage, IDC_PROTECT_MEMORY, szMemory);
-}
-
-void FillTrueTypeList(HWND hPage, PrinterContext* pContext)
-{
-    const PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    HWND hCombo = Item(hPage, IDC_TT_MODE);
-    SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
-    if (!TrueTypeChoiceAllowed(pPriv))
-        return;
-    const PrinterDescription* pDesc = pContext->pDescription;
-    SetChecked(hPage, IDC_TT_PRINTER_FONTS, (pPriv->lPrivateFlags & PRIVF_DEVICE_TT_FONTS) && pDesc && pDesc->pFonts);
-    BOOL bTrueType = TrueTypeDownloadOffered(pPriv);
-    static const UINT s_auModes[] = {IDS_TT_DOWNLOAD_TRUETYPE, IDS_TT_DOWNLOAD_BITIMAGE, IDS_TT_PRINT_GRAPHICS};
-    for (int i = bTrueType ? 0 : 1; i < 3; ++i) {
-        wchar_t szText[128];
-        LoadPageString(pContext, s_auModes[i], szText, 128);
-        ComboAdd(hCombo, szText, i);
-    }
-    int iMode = (pPriv->lPrivateFlags & PRIVF_TT_DOWNLOAD) ? 0 : (pPriv->lPrivateFlags & PRIVF_TT_BITIMAGE) ? 1 : 2;
-    int iEntry = !bTrueType && iMode > 0 ? iMode - 1 : iMode;
-    SendMessageW(hCombo, CB_SETCURSEL, WPARAM(iEntry), 0);
-}
-
-void FillBandingList(HWND hPage, PrinterContext* pContext)
-{
-    HWND hCombo = Item(hPage, IDC_BAND_LIST);
-    SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
-    const WORD* pwValues = IsBuildB() ? kBandingB : kBandingA;
-    for (int i = 0; i < 4; ++i) {
-        wchar_t szText[8];
-        _snwprintf(szText, 8, L"%u", unsigned(pwValues[i]));
-        szText[7] = 0;
-        ComboAdd(hCombo, szText, pwValues[i]);
-    }
-    WORD& wBanding = pContext->jobSettings.priv.wBanding;
-    // Build B keeps the entry's position, build A its value; one the list
-    // lacks becomes the first entry, as shown.
-    if (IsBuildB()) {
-        if (wBanding >= 4)
-            wBanding = 0;
-        SendMessageW(hCombo, CB_SETCURSEL, wBanding, 0);
-    } else {
-        wBanding = WORD(ComboShowData(hCombo, wBanding));
-    }
-}
-
-// --- macro texts -----------------------------------------------------------------------
-
-void ShowMacroTexts(HWND hPage, PrinterContext* pContext)
-{
-    const PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    BYTE bFlags = pPriv->bMacroFlags;
-    BOOL bUsed = (bFlags & (MACROF_SAVE | MACROF_INSERT)) != 0;
-    wchar_t szText[128];
-    LoadPageString(pContext, IDS_MACRO_ID_LABEL, szText, 128);
-    SetDlgItemTextW(hPage, IDC_MACROG_ID_LABEL, szText);
-    LoadPageString(pContext, IDS_MACRO_NAME_LABEL, szText, 128);
-    SetDlgItemTextW(hPage, IDC_MACROG_NAME_LABEL, szText);
-    if (bUsed) {
-        _snwprintf(szText, 128, L"%lu", static_cast<unsigned long>(pPriv->lMacroId));
-        szText[127] = 0;
-        SetDlgItemTextW(hPage, IDC_MACROG_ID, szText);
-        size_t cch = 0;
-        for (; cch < 40 && pPriv->szMacroName[cch]; ++cch)
-            szText[cch] = wchar_t(pPriv->szMacroName[cch]);
-        szText[cch] = 0;
-        if (!cch)
-            LoadPageString(pContext, IDS_UNDEFINED, szText, 128);
-        SetDlgItemTextW(hPage, IDC_MACROG_NAME, szText);
-    } else {
-        SetDlgItemTextW(hPage, IDC_MACROG_ID, kNoMacro);
-        SetDlgItemTextW(hPage, IDC_MACROG_NAME, kNoMacro);
-    }
-    wchar_t aszLines[3][128] = {L"", L"", L""};
-    if (bFlags & MACROF_SAVE) {
-        LoadPageString(pContext, IDS_MACRO_SAVE, aszLines[0], 128);
-    } else if (bFlags & MACROF_INSERT) {
-        LoadPageString(pContext, IDS_MACRO_INSERT, aszLines[0], 128);
-        if (bFlags & MACROF_ONE_PAGE) {
-            wchar_t szPage[64];
-            LoadPageString(pContext, IDS_MACRO_PAGE, szPage, 64);
-            _snwprintf(aszLines[1], 128, L"%s\t%u", szPage, unsigned(pPriv->bMacroOption));
-            aszLines[1][127] = 0;
-        } else {
-            LoadPageString(pContext, IDS_MACRO_ALL_PAGES, aszLines[1], 128);
-        }
-        LoadPageString(pContext, (bFlags & MACROF_TOP_OF_PAGE) ? IDS_MACRO_ADD_TOP : IDS_MACRO_ADD_END, aszLines[2],
-                       128);
-    }
-    for (int i = 0; i < 3; ++i)
-        SetDlgItemTextW(hPage, IDC_MACROG_LINE1 + i, aszLines[i]);
-}
-
-// --- density ------------------------------------------------------------------------------
-
-void ShowDensityText(HWND hPage, int iLevel, BOOL bSigned)
-{
-    wchar_t szText[8];
-    _snwprintf(szText, 8, bSigned && iLevel > 0 ? L"+%d" : L"%d", iLevel);
-    szText[7] = 0;
-    SetDlgItemTextW(hPage, IDC_DENSITY_VALUE, szText);
-}
-
-int DensityLevel(const PrivateJobSettings* pPriv)
-{
-    int iLevel = int16_t(pPriv->wDensityLevel);
-    return iLevel < kDensityMin ? kDensityMin : iLevel > kDensityMax ? kDensityMax : iLevel;
 }
 
 // --- rules and showing a group -------------------------------------------------------------
@@ -627,6 +398,8 @@ void GroupRules(HWND hPage, PrinterContext* pContext)
     }
 }
 
+namespace {
+
 // The group of the selected function: every group hidden, then its
 // ranges shown, and its rules applied.
 void ShowSelectedGroup(HWND hPage, PrinterContext* pContext)
@@ -664,21 +437,13 @@ void ShowSelectedGroup(HWND hPage, PrinterContext* pContext)
 
 void ShowValues(HWND hPage, PrinterContext* pContext)
 {
-    AdvancedPageState* pPage = PageOf(pContext);
     PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
 
     SecureGroupInit(hPage, pContext);
 
     CheckRadioButton(hPage, IDC_QPS_ON, IDC_QPS_OFF, pPriv->bQuickPrintSetup == 1 ? IDC_QPS_ON : IDC_QPS_OFF);
 
-    ReadSleepLimits(pContext->pDescription, pPage);
-    SendDlgItemMessageW(hPage, IDC_SLEEP_SPIN, SPM_SETRANGE, 0, MAKELPARAM(pPage->sSleepMin, pPage->sSleepMax));
-    SendDlgItemMessageW(hPage, IDC_SLEEP_MINUTES, EM_LIMITTEXT, WPARAM(SleepDigits(pPage->sSleepMax)), 0);
-    SendDlgItemMessageW(hPage, IDC_SLEEP_SPIN, SPM_SETPOS, WPARAM(pPriv->sSleepTime), 0);
-    ShowSleepMinutes(hPage, pContext);
-    if (pPriv->sSleepMode >= 0 && pPriv->sSleepMode <= 3)
-        CheckRadioButton(hPage, IDC_SLEEP_AUTO, IDC_SLEEP_MANUAL, IDC_SLEEP_AUTO + pPriv->sSleepMode);
-    LayOutSleepRadios(hPage, pContext);
+    SleepGroupInit(hPage, pContext);
 
     // A port the status window serves shows the monitor on; the job then
     // says so too, so that OK returns what the user saw.
@@ -695,11 +460,7 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
     pPriv->sHrc = int16_t(FillOptionCombo(hPage, pContext, IDC_HRC_LIST, PREDEF_HRC, pPriv->sHrc, nullptr));
     FillTrueTypeList(hPage, pContext);
 
-    SetChecked(hPage, IDC_DENSITY_PRINTER_DEFAULT, pPriv->lDensityPrinter == 1);
-    HWND hScroll = Item(hPage, IDC_DENSITY_SCROLL);
-    SetScrollRange(hScroll, SB_CTL, kDensityMin, kDensityMax, FALSE);
-    SetScrollPos(hScroll, SB_CTL, DensityLevel(pPriv), TRUE);
-    ShowDensityText(hPage, int16_t(pPriv->wDensityLevel), FALSE);
+    DensityGroupInit(hPage, pContext);
 
     SetChecked(hPage, IDC_CFIELD_ENABLE, pPriv->bCollateField == 1);
     FillBandingList(hPage, pContext);
@@ -762,95 +523,6 @@ void OnQuickSetupSetting(HWND hPage, PrinterContext* pContext)
         WriteQuickSetupItems(pContext->hPrinter, pJS, dwMask);
 }
 
-// The minutes in the edit: digits only; FALSE for an empty or other text.
-BOOL ReadSleepMinutes(HWND hEdit, long* plValue)
-{
-    wchar_t szText[16] = L"";
-    GetWindowTextW(hEdit, szText, 16);
-    long lValue = 0;
-    int cDigits = 0;
-    for (const wchar_t* p = szText; *p >= L'0' && *p <= L'9' && cDigits < 6; ++p, ++cDigits)
-        lValue = lValue * 10 + (*p - L'0');
-    *plValue = lValue;
-    return cDigits > 0 && !szText[cDigits];
-}
-
-void StoreSleepMinutes(HWND hPage, PrinterContext* pContext, long lValue)
-{
-    pContext->jobSettings.priv.sSleepTime = int16_t(lValue);
-    SendDlgItemMessageW(hPage, IDC_SLEEP_SPIN, SPM_SETPOS, WPARAM(lValue), 0);
-    Changed(hPage);
-}
-
-// The typed minutes once the field is left or the page applied: a number
-// is clamped into the range (and written back), anything else is refused
-// with the box and the stored value shown again.
-void CheckSleepMinutes(HWND hPage, PrinterContext* pContext, BOOL bRefocus)
-{
-    HWND hEdit = Item(hPage, IDC_SLEEP_MINUTES);
-    if (!hEdit || !SendMessageW(hEdit, EM_GETMODIFY, 0, 0))
-        return;
-    const AdvancedPageState* pPage = PageOf(pContext);
-    long lValue = 0;
-    if (!ReadSleepMinutes(hEdit, &lValue)) {
-        ShowSleepMinutes(hPage, pContext);
-        PageMessageBox(hPage, pContext, IDS_VALUE_OUT_OF_RANGE, IDS_ERROR_TITLE, MB_OK | MB_ICONERROR);
-        if (bRefocus)
-            SetFocus(hEdit);
-        return;
-    }
-    long lClamped = lValue < pPage->sSleepMin ? pPage->sSleepMin : lValue > pPage->sSleepMax ? pPage->sSleepMax
-                                                                                             : lValue;
-    StoreSleepMinutes(hPage, pContext, lClamped);
-    ShowSleepMinutes(hPage, pContext);
-}
-
-// While the user types, a number within the range is taken at once; any
-// other text (an empty field, "1" on the way to "15" below a minimum of 5)
-// waits until the field is left.
-void OnSleepMinutes(HWND hPage, PrinterContext* pContext, UINT uNotify)
-{
-    if (uNotify == EN_KILLFOCUS) {
-        CheckSleepMinutes(hPage, pContext, FALSE);
-        return;
-    }
-    if (uNotify != EN_CHANGE)
-        return;
-    HWND hEdit = Item(hPage, IDC_SLEEP_MINUTES);
-    // Text the panel wrote itself, or the edit getting the focus.
-    if (!SendMessageW(hEdit, EM_GETMODIFY, 0, 0)) {
-        if (GetFocus() == hEdit)
-            SendMessageW(hEdit, EM_SETSEL, 0, -1);
-        return;
-    }
-    const AdvancedPageState* pPage = PageOf(pContext);
-    long lValue = 0;
-    if (ReadSleepMinutes(hEdit, &lValue) && lValue >= pPage->sSleepMin && lValue <= pPage->sSleepMax)
-        StoreSleepMinutes(hPage, pContext, lValue);
-}
-
-// Runs the macro dialog on the four macro fields; Cancel puts them back.
-void OnMacroSetting(HWND hPage, PrinterContext* pContext)
-{
-    PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    BYTE bFlags = pPriv->bMacroFlags, bOption = pPriv->bMacroOption;
-    DWORD lId = pPriv->lMacroId;
-    char16_t szName[40];
-    std::memcpy(szName, pPriv->szMacroName, sizeof(szName));
-    if (RunMacroDialog(hPage, pContext) == IDOK) {
-        if (bFlags != pPriv->bMacroFlags || bOption != pPriv->bMacroOption || lId != pPriv->lMacroId ||
-            std::memcmp(szName, pPriv->szMacroName, sizeof(szName)))
-            Changed(hPage);
-    } else {
-        pPriv->bMacroFlags = bFlags;
-        pPriv->bMacroOption = bOption;
-        pPriv->lMacroId = lId;
-        std::memcpy(pPriv->szMacroName, szName, sizeof(szName));
-    }
-    ShowMacroTexts(hPage, pContext);
-    SetFocus(Item(hPage, IDC_MACROG_SETTING));
-}
-
 // Runs the date and time dialog on the stamp fields; Cancel puts them back.
 void OnStampSetting(HWND hPage, PrinterContext* pContext)
 {
@@ -869,21 +541,6 @@ void OnStampSetting(HWND hPage, PrinterContext* pContext)
     }
     SetChecked(hPage, IDC_STAMPG_ENABLE, (pPriv->lStampFlags & STAMP_ON) != 0);
     GroupRules(hPage, pContext);
-}
-
-void OnTrueTypeMode(HWND hPage, PrinterContext* pContext)
-{
-    PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    int iEntry = int(SendDlgItemMessageW(hPage, IDC_TT_MODE, CB_GETCURSEL, 0, 0));
-    if (iEntry < 0)
-        return;
-    int iMode = TrueTypeDownloadOffered(pPriv) ? iEntry : iEntry + 1;
-    pPriv->lPrivateFlags &= ~DWORD(PRIVF_TT_MODE_MASK);
-    if (iMode == 0)
-        pPriv->lPrivateFlags |= PRIVF_TT_DOWNLOAD;
-    else if (iMode == 1)
-        pPriv->lPrivateFlags |= PRIVF_TT_BITIMAGE;
-    Changed(hPage);
 }
 
 void SetFlagWord(WORD* pw, WORD wBit, BOOL bOn)
@@ -1016,55 +673,6 @@ BOOL Command(HWND hPage, PrinterContext* pContext, int idControl, UINT uNotify, 
 
 // --- scrolling -------------------------------------------------------------------------------
 
-void OnSleepSpin(HWND hPage, PrinterContext* pContext, WPARAM wParam)
-{
-    // Only the steps name their spin control; a position-changed notice
-    // answers the panel's own SPM_SETPOS.
-    if (LOWORD(wParam) != SPN_STEPUPPER && LOWORD(wParam) != SPN_STEPLOWER)
-        return;
-    const AdvancedPageState* pPage = PageOf(pContext);
-    int iPos = int16_t(HIWORD(wParam));
-    iPos = iPos < pPage->sSleepMin ? pPage->sSleepMin : iPos > pPage->sSleepMax ? pPage->sSleepMax : iPos;
-    PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    if (iPos == pPriv->sSleepTime)
-        return;
-    pPriv->sSleepTime = int16_t(iPos);
-    ShowSleepMinutes(hPage, pContext);
-    SetFocus(Item(hPage, IDC_SLEEP_MINUTES));
-    Changed(hPage);
-}
-
-void OnDensityScroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam)
-{
-    PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    int iOld = DensityLevel(pPriv);
-    int iPos = iOld;
-    switch (LOWORD(wParam)) {
-    case SB_LINELEFT:
-    case SB_PAGELEFT:
-        iPos = iOld - 1;
-        break;
-    case SB_LINERIGHT:
-    case SB_PAGERIGHT:
-        iPos = iOld + 1;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        iPos = int16_t(HIWORD(wParam));
-        break;
-    default:
-        break;
-    }
-    iPos = iPos < kDensityMin ? kDensityMin : iPos > kDensityMax ? kDensityMax : iPos;
-    if (iPos != int16_t(pPriv->wDensityLevel)) {
-        pPriv->wDensityLevel = WORD(int16_t(iPos));
-        SetScrollPos(hScroll, SB_CTL, iPos, TRUE);
-        ShowDensityText(hPage, iPos, TRUE);
-        Changed(hPage);
-    }
-    SetFocus(hScroll);
-}
-
 BOOL Scroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam)
 {
     if (hScroll && hScroll == GetDlgItem(hPage, IDC_SLEEP_SPIN)) {
@@ -1083,23 +691,6 @@ BOOL Scroll(HWND hPage, PrinterContext* pContext, HWND hScroll, WPARAM wParam)
 BOOL KeyDown(int iKey)
 {
     return GetKeyState(iKey) < 0;
-}
-
-// Ctrl+Alt+J on the sleep group: "Off" is offered or withdrawn.
-void ToggleSleepOff(HWND hPage, PrinterContext* pContext)
-{
-    PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    pPriv->wSpecialBits ^= SPECIAL_SLEEP_OFF;
-    LayOutSleepRadios(hPage, pContext);
-    BOOL bOff = SleepOffOffered(pPriv);
-    SetRangeShown(hPage, IDC_SLEEP_OFF, IDC_SLEEP_OFF, bOff);
-    if (!bOff && pPriv->sSleepMode == 2) {
-        pPriv->sSleepMode = 1;
-        CheckRadioButton(hPage, IDC_SLEEP_AUTO, IDC_SLEEP_MANUAL, IDC_SLEEP_PRINTER_DEFAULT);
-    }
-    SetChecked(hPage, IDC_SPECIAL_FIRST, (pPriv->wSpecialBits & SPECIAL_SLEEP_OFF) != 0);
-    GroupRules(hPage, pContext);
-    Changed(hPage);
 }
 
 // The list follows bAdvancedFlags: a service entry whose bit is set and
@@ -1210,11 +801,6 @@ void Default(HWND hPage, PrinterContext* pContext)
 const AdvancedPanelFns g_deviceOptionsPanel = {Init,    Refresh, ShowSelectedGroup, Command,
                                                Default, Scroll,  Destroy,           Mouse};
 
-void ApplySleepMinutes(HWND hPage, PrinterContext* pContext)
-{
-    CheckSleepMinutes(hPage, pContext, FALSE);
-}
-
 // "DEVICEDLG": NUM functions (1-9), each key "0" ... NUM-1 a function code.
 // A missing key (read as -1) or a number that is no code leaves the table
 // as the model library gave it.
@@ -1239,12 +825,4 @@ void ApplyDeviceFunctionIni(PrinterContext* pContext, const wchar_t* pszIniPath)
     std::memset(pPage->awDeviceFunctions, 0, sizeof(pPage->awDeviceFunctions));
     std::memcpy(pPage->awDeviceFunctions, awCodes, size_t(cFunctions) * sizeof(WORD));
     pPage->wDeviceFunctionCount = WORD(cFunctions);
-}
-
-// A job saved as a macro is entered in the macro list the remote setup tool
-// shares, as printing it would, so that the macro dialog offers its number
-// from now on.
-void SaveMacroAtApply(PrinterContext* pContext)
-{
-    RegisterMacro(&pContext->jobSettings.priv);
 }
