@@ -2,7 +2,7 @@
 // not part of it.
 #include "core/context_steps.h"
 
-void NoQuickPrintValues(HANDLE, JobSettings*, const PRINTER_INFO_2W*) {}
+void NoQuickPrintValues(HANDLE, JobSettings*, const PRINTER_INFO_2W*, const PrinterDescription*, const wchar_t*) {}
 
 void NoWatermarkRefresh(PrinterContext*) {}
 

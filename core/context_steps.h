@@ -17,12 +17,16 @@
 #include <winspool.h>
 
 struct JobSettings;
+struct PrinterDescription;
 struct PrinterContext;
 
 struct ContextSteps {
     // Opening: the quick-print and status-monitor values of the companion
     // exchange file, applied to the working record before it is derived.
-    void (*pfnApplyQuickPrintValues)(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
+    // The opening hands over what it has read already: the printer's level
+    // 2, its description and the driver's data file (each may be null).
+    void (*pfnApplyQuickPrintValues)(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo,
+                                     const PrinterDescription* pDesc, const wchar_t* pszDataFile);
     // Opening: the current watermark definition reloaded into the working
     // record; called only for a printer of the own print processor whose
     // record has the watermark switched on.
@@ -42,7 +46,8 @@ struct ContextSteps {
 extern const ContextSteps g_steps;
 
 // The named no-ops of steps not built yet: each leaves everything as it is.
-void NoQuickPrintValues(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
+void NoQuickPrintValues(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo,
+                        const PrinterDescription* pDesc, const wchar_t* pszDataFile);
 void NoWatermarkRefresh(PrinterContext* pContext);
 void NoStaleWatermarkClear(const wchar_t* pszPrinterName);
 void NoAccessoryDerivation(JobSettings* pJob);

@@ -200,7 +200,7 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     pContext->hResModule = g_hResModule;
 
     // One driver query (level 3 holds level 2's data file) serves the
-    // description and, further down, the help file.
+    // description and, further down, the help file and the quick-setup step.
     DRIVER_INFO_3W* pDriver = static_cast<DRIVER_INFO_3W*>(GetDriverInfoAlloc(hPrinter, 3));
     if (!pDriver)
         return FailOpen(pContext, nullptr);
@@ -227,7 +227,6 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     }
     CopyWideBounded(U16(pContext->szPortName), U16(pInfo->pPortName ? pInfo->pPortName : L""), CONTEXT_PORT_CHARS);
     pContext->pHelpFile = HelpFileOfDriver(pDriver, hHeap);
-    GlobalFree(pDriver);
     pContext->bOwnPrintProcessor = facts.bOwnPrintProcessor;
 
     JobSettings* pJob = &pContext->jobSettings;
@@ -245,7 +244,8 @@ PrinterContext* OpenPrinterContext(HANDLE hPrinter, const void* pCallerRecord)
     }
 
     ReadInstalledOptions(hPrinter, &pJob->priv);
-    g_steps.pfnApplyQuickPrintValues(hPrinter, pJob, pInfo);
+    g_steps.pfnApplyQuickPrintValues(hPrinter, pJob, pInfo, pDesc, pDriver->pDataFile);
+    GlobalFree(pDriver);
     DeriveRenderSettings(pJob);
 
     if (!pContext->bOwnPrintProcessor)

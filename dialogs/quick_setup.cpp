@@ -176,13 +176,17 @@ struct QuickPrinter {
     BOOL bOwnPrintProcessor;
 };
 
-void ModelFileOfDataFile(HANDLE hPrinter, QuickPrinter* pPrinter)
+void ModelFileOfDataFile(HANDLE hPrinter, const wchar_t* pszDataFile, QuickPrinter* pPrinter)
 {
     pPrinter->szModelPath[0] = 0;
     pPrinter->pszModelName = pPrinter->szModelPath;
-    DRIVER_INFO_2W* pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
-    if (pDriver && pDriver->pDataFile && wcslen(pDriver->pDataFile) + 4 < MAX_PATH) {
-        wcscpy(pPrinter->szModelPath, pDriver->pDataFile);
+    DRIVER_INFO_2W* pDriver = nullptr;
+    if (!pszDataFile) {
+        pDriver = static_cast<DRIVER_INFO_2W*>(GetDriverInfoAlloc(hPrinter, 2));
+        pszDataFile = pDriver ? pDriver->pDataFile : nullptr;
+    }
+    if (pszDataFile && wcslen(pszDataFile) + 4 < MAX_PATH) {
+        wcscpy(pPrinter->szModelPath, pszDataFile);
         wchar_t* pszName = wcsrchr(pPrinter->szModelPath, L'\\');
         pszName = pszName ? pszName + 1 : pPrinter->szModelPath;
         wchar_t* pszDot = wcsrchr(pszName, L'.');
@@ -195,7 +199,8 @@ void ModelFileOfDataFile(HANDLE hPrinter, QuickPrinter* pPrinter)
         GlobalFree(pDriver);
 }
 
-BOOL ReadQuickPrinter(HANDLE hPrinter, const PRINTER_INFO_2W* pGiven, QuickPrinter* pPrinter)
+BOOL ReadQuickPrinter(HANDLE hPrinter, const PRINTER_INFO_2W* pGiven, const wchar_t* pszDataFile,
+                      QuickPrinter* pPrinter)
 {
     std::memset(pPrinter, 0, sizeof(*pPrinter));
     PRINTER_INFO_2W* pRead = nullptr;
@@ -210,7 +215,7 @@ BOOL ReadQuickPrinter(HANDLE hPrinter, const PRINTER_INFO_2W* pGiven, QuickPrint
     if (pRead)
         GlobalFree(pRead);
     if (bRead)
-        ModelFileOfDataFile(hPrinter, pPrinter);
+        ModelFileOfDataFile(hPrinter, pszDataFile, pPrinter);
     return bRead;
 }
 
@@ -395,7 +400,8 @@ BOOL SystemModelFile(const wchar_t* pszModel, wchar_t* pszPath, UINT cchPath)
 // ---------------------------------------------------------------------------
 // The two directions
 
-void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo)
+void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo, const PrinterDescription* pDesc,
+                     const wchar_t* pszDataFile)
 {
     wchar_t szFile[MAX_PATH], sz[MAX_PATH];
     QuickSetupFile(szFile, MAX_PATH);
@@ -414,7 +420,7 @@ void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* 
     QuickPrinter* pPrinter = static_cast<QuickPrinter*>(GlobalAlloc(GPTR, sizeof(QuickPrinter)));
     if (!pPrinter)
         return;
-    if (!ReadQuickPrinter(hPrinter, pInfo, pPrinter)) {
+    if (!ReadQuickPrinter(hPrinter, pInfo, pszDataFile, pPrinter)) {
         GlobalFree(pPrinter);
         return;
     }
@@ -433,7 +439,9 @@ void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* 
     if (bits == NUMBER_DAMAGED)
         lBits = 0;
 
-    PrinterDescription* pDesc = AcquireDescription(hPrinter, TRUE);
+    PrinterDescription* pAcquired = pDesc ? nullptr : AcquireDescription(hPrinter, TRUE);
+    if (pAcquired)
+        pDesc = pAcquired;
     for (const QuickItem& item : kItems) {
         if (!(DWORD(lBits) & item.dwBit))
             continue;
@@ -444,8 +452,8 @@ void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* 
         if (ReadNumber(szFile, pszSection, item.pszKey, &lValue) == NUMBER_READ)
             ApplyItem(item, lValue, pJob, pDesc);
     }
-    if (pDesc)
-        ReleaseDescription(pDesc);
+    if (pAcquired)
+        ReleaseDescription(pAcquired);
     GlobalFree(pPrinter);
 }
 
@@ -462,7 +470,7 @@ void RecordQuickSetup(PrinterContext* pContext)
     QuickPrinter* pPrinter = static_cast<QuickPrinter*>(GlobalAlloc(GPTR, sizeof(QuickPrinter)));
     if (!pPrinter)
         return;
-    if (!ReadQuickPrinter(pContext->hPrinter, nullptr, pPrinter)) {
+    if (!ReadQuickPrinter(pContext->hPrinter, nullptr, nullptr, pPrinter)) {
         GlobalFree(pPrinter);
         return;
     }
@@ -512,7 +520,7 @@ DWORD ReadQuickSetupItems(HANDLE hPrinter, const JobSettings* pJob)
     if (!pPrinter)
         return 0;
     DWORD dwMask = QUICK_ITEMS_ALL;
-    if (ReadQuickPrinter(hPrinter, nullptr, pPrinter)) {
+    if (ReadQuickPrinter(hPrinter, nullptr, nullptr, pPrinter)) {
         const wchar_t* pszSection = pPrinter->szName;
         ReadText(szFile, pszSection, kKeyModel, szModel, MAX_PATH);
         ReadText(szFile, pszSection, kKeyLang, szLang, ARRAYSIZE(szLang));
@@ -543,7 +551,7 @@ void WriteQuickSetupItems(HANDLE hPrinter, const JobSettings* pJob, DWORD dwMask
     QuickPrinter* pPrinter = static_cast<QuickPrinter*>(GlobalAlloc(GPTR, sizeof(QuickPrinter)));
     if (!pPrinter)
         return;
-    if (!ReadQuickPrinter(hPrinter, nullptr, pPrinter)) {
+    if (!ReadQuickPrinter(hPrinter, nullptr, nullptr, pPrinter)) {
         GlobalFree(pPrinter);
         return;
     }

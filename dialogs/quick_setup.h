@@ -29,8 +29,9 @@
 #define QUICK_SOURCE_FALLBACK 7  // DMBIN_AUTO
 
 // Context opening: the values the monitor stored, applied to the working
-// record (a step of g_steps).
-void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo);
+// record (a step of g_steps). What is null is read from the spooler.
+void ApplyQuickSetup(HANDLE hPrinter, JobSettings* pJob, const PRINTER_INFO_2W* pInfo, const PrinterDescription* pDesc,
+                     const wchar_t* pszDataFile);
 // Document sheet confirmed: the finished record's values go to the file and
 // the monitor is told (a step of g_steps).
 void RecordQuickSetup(PrinterContext* pContext);

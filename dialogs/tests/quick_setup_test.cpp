@@ -160,7 +160,7 @@ TEST_F(QuickSetupTest, ApplyTakesOnlyValuesInRange)
         job.priv.wDuplexFlags = 0;
         job.dm.dmScale = 100;
         const JobSettings before = job;
-        ApplyQuickSetup(s_printer.hPrinter, &job, m_pInfo);
+        ApplyQuickSetup(s_printer.hPrinter, &job, m_pInfo, nullptr, nullptr);
         if (c.bTaken) {
             EXPECT_EQ(4, job.priv.sMultiplePage);
             EXPECT_EQ(1, job.priv.renderBlock.lPosterTiles) << "4 pages with the copies limit known";
@@ -184,7 +184,7 @@ TEST_F(QuickSetupTest, NothingBeforeTheMonitorStoredAnything)
     JobSettings job = Job();
     job.priv.bQuickPrintSetup = 1;
     job.priv.sTonerSave = 0;
-    ApplyQuickSetup(s_printer.hPrinter, &job, m_pInfo);
+    ApplyQuickSetup(s_printer.hPrinter, &job, m_pInfo, nullptr, nullptr);
     EXPECT_EQ(0, job.priv.sTonerSave);
     Sleep(300);
     EXPECT_TRUE(LoggedLines(LogPath(), 0).empty()) << "the monitor is not started";
