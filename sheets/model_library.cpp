@@ -43,7 +43,7 @@ void LoadModelLibrary(PrinterContext* pContext)
     const char16_t* pszFile = pDesc ? BpdWStr(pDesc, pDesc->pFileName) : nullptr;
     wchar_t szPath[MAX_PATH];
     if (pszFile && ModelLibraryPath(PlatW(pszFile), pContext->jobSettings.priv.bModelCode, szPath, MAX_PATH))
-        pSheet->hModelModule = LoadLibraryW(szPath);
+        pSheet->hModelModule = LoadLibraryExW(szPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!pSheet->hModelModule)
         pSheet->hModelModule = g_hModule;
 
