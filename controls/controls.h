@@ -96,6 +96,12 @@ ATOM RegisterCaptionControlClass(HINSTANCE hInstance);
 // The class names of the subclassable classes, in table order.
 const char16_t* SubclassClassName(int iClass);
 
+// Checks the button idCheck of a dialog and clears the others from idFirst
+// to idLast, as CheckRadioButton does. Only the ids of the range are looked
+// up: the platform's function may walk every child window of the dialog,
+// and of each child, and a page holds hundreds.
+void CheckRadioRange(HWND hDlg, int idFirst, int idLast, int idCheck);
+
 // Gives every child window of hDlg whose class is subclassable the matching
 // subclass procedure. The class window procedures must have been recorded
 // (RecordClassProcedures). Returns the number of windows subclassed.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <cwchar>
 
+#include "controls/controls.h"
 #include "controls/preview.h"
 #include "core/build_config.h"
 #include "core/spooler_query.h"
@@ -606,7 +607,7 @@ void OnPageCommand(HWND hDlg, WORD wNotify)
     if (GetFocus() != hEdit)
         return;
     if (wNotify == EN_UPDATE)
-        CheckRadioButton(hDlg, IDC_MACRO_ALL_PAGES, IDC_MACRO_ONE_PAGE, IDC_MACRO_ONE_PAGE);
+        CheckRadioRange(hDlg, IDC_MACRO_ALL_PAGES, IDC_MACRO_ONE_PAGE, IDC_MACRO_ONE_PAGE);
     else if (!SendMessageW(hEdit, EM_GETMODIFY, 0, 0))
         SendMessageW(hEdit, EM_SETSEL, 0, -1);
 }

@@ -212,11 +212,11 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
     const PrivateJobSettings& priv = Priv(pContext);
     DWORD lFlags = priv.lStampFlags;
     DWORD dwPosition = lFlags & STAMP_POSITION_MASK;
-    CheckRadioButton(hDlg, IDC_STAMP_LEFT, IDC_STAMP_RIGHT,
-                     dwPosition == 1 ? IDC_STAMP_CENTER : dwPosition == 2 ? IDC_STAMP_RIGHT : IDC_STAMP_LEFT);
-    CheckRadioButton(hDlg, IDC_STAMP_TOP, IDC_STAMP_BOTTOM, (lFlags & STAMP_BOTTOM) ? IDC_STAMP_BOTTOM : IDC_STAMP_TOP);
-    CheckRadioButton(hDlg, IDC_STAMP_OPAQUE, IDC_STAMP_TRANSPARENT,
-                     (lFlags & STAMP_OPAQUE) ? IDC_STAMP_OPAQUE : IDC_STAMP_TRANSPARENT);
+    CheckRadioRange(hDlg, IDC_STAMP_LEFT, IDC_STAMP_RIGHT,
+                    dwPosition == 1 ? IDC_STAMP_CENTER : dwPosition == 2 ? IDC_STAMP_RIGHT : IDC_STAMP_LEFT);
+    CheckRadioRange(hDlg, IDC_STAMP_TOP, IDC_STAMP_BOTTOM, (lFlags & STAMP_BOTTOM) ? IDC_STAMP_BOTTOM : IDC_STAMP_TOP);
+    CheckRadioRange(hDlg, IDC_STAMP_OPAQUE, IDC_STAMP_TRANSPARENT,
+                    (lFlags & STAMP_OPAQUE) ? IDC_STAMP_OPAQUE : IDC_STAMP_TRANSPARENT);
     BOOL bCustom = HasCustomLists(pContext);
     FillFormatList(hDlg, pContext, kDateList, StampDateCode(lFlags), bCustom);
     FillFormatList(hDlg, pContext, kTimeList, StampTimeCode(lFlags), bCustom);

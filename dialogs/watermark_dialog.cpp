@@ -187,8 +187,8 @@ void FillControls(HWND hDlg, PrinterContext* pContext)
     pState->bFilling = TRUE;
     FillWatermarkFonts(hDlg, IDC_WMD_FONT);
     FillTitles(hDlg, pContext);
-    CheckRadioButton(hDlg, IDC_WMD_TEXT_STYLE, IDC_WMD_BITMAP_STYLE,
-                     work.bWatermarkBitmap ? IDC_WMD_BITMAP_STYLE : IDC_WMD_TEXT_STYLE);
+    CheckRadioRange(hDlg, IDC_WMD_TEXT_STYLE, IDC_WMD_BITMAP_STYLE,
+                    work.bWatermarkBitmap ? IDC_WMD_BITMAP_STYLE : IDC_WMD_TEXT_STYLE);
     char szText[WM_TEXT_BYTES] = {};
     memcpy(szText, record.szWatermarkText, WM_TEXT_BYTES - 1);
     wchar_t szWide[WM_TEXT_BYTES + 1] = L"";

@@ -2,6 +2,7 @@
 // page's controls by id, and only while that page exists.
 #include "pages/advanced_link.h"
 
+#include "controls/controls.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
 #include "pages/page_refresh.h"
@@ -63,7 +64,7 @@ void AdvancedRefreshDuplexCaptions(PrinterContext* pContext)
 void AdvancedCheckScaling(PrinterContext* pContext, int idRadio)
 {
     if (HWND hPage = AdvancedPage(pContext))
-        CheckRadioButton(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, idRadio);
+        CheckRadioRange(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, idRadio);
 }
 
 void AdvancedSelectOutputPaper(PrinterContext* pContext)
@@ -111,7 +112,7 @@ void LeaveDuplexUnitForUserSize(PrinterContext* pContext)
     if (!hPage)
         return;
     if (pContext->bOwnPrintProcessor)
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
+        CheckRadioRange(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
     CheckDlgButton(hPage, IDC_DUP_DUPLEX, (pPriv->wDuplexFlags & DUPLEX_ON) ? BST_CHECKED : BST_UNCHECKED);
     AdvancedRefreshPanel(pContext, PANEL_DUPLEX);
 }

@@ -632,7 +632,7 @@ void AdvancedManualFeedRequest(HWND hPage, PrinterContext* pContext)
         pPriv->sDestination = DEST_STANDARD_TRAY;
         if (pPriv->wDuplexFlags & DUPLEX_ON) {
             pPriv->wDuplexFlags &= WORD(~DUPLEX_UNIT);
-            CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
+            CheckRadioRange(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, IDC_DUP_MANUAL);
         }
     }
     g_destinationPanel.pfnRefresh(hPage, pContext);

@@ -132,8 +132,8 @@ void InitPage(HWND hDlg, PrinterContext* pContext)
     UpdateSummary(hDlg, pContext, pJS->dm.dmPaperSize);
 
     FillMediaList(hDlg, pContext);
-    CheckRadioButton(hDlg, IDC_BASIC_PORTRAIT, IDC_BASIC_LANDSCAPE,
-                     pJS->dm.dmOrientation == DMORIENT_PORTRAIT ? IDC_BASIC_PORTRAIT : IDC_BASIC_LANDSCAPE);
+    CheckRadioRange(hDlg, IDC_BASIC_PORTRAIT, IDC_BASIC_LANDSCAPE,
+                    pJS->dm.dmOrientation == DMORIENT_PORTRAIT ? IDC_BASIC_PORTRAIT : IDC_BASIC_LANDSCAPE);
     FillSourceLists(hDlg, pContext);
 
     TakeSpinOffTabOrder(hDlg);
@@ -191,7 +191,7 @@ void OnDefault(HWND hDlg, PrinterContext* pContext)
     UpdateSummary(hDlg, pContext, pJS->dm.dmPaperSize);
 
     pJS->dm.dmOrientation = DMORIENT_PORTRAIT;
-    CheckRadioButton(hDlg, IDC_BASIC_PORTRAIT, IDC_BASIC_LANDSCAPE, IDC_BASIC_PORTRAIT);
+    CheckRadioRange(hDlg, IDC_BASIC_PORTRAIT, IDC_BASIC_LANDSCAPE, IDC_BASIC_PORTRAIT);
     pPriv->renderBlock.bCollateRequest = 0;
     pPriv->bCollateCopy = 0;
     pJS->dm.dmCollate = DMCOLLATE_FALSE;
@@ -287,8 +287,8 @@ void OnSetActive(HWND hDlg, PrinterContext* pContext)
     PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
     if (pPriv->bPageRefresh & PAGEREFRESH_SOURCES) {
         FillSourceLists(hDlg, pContext);
+        ApplyRules(hDlg, pContext);
         pPriv->bPageRefresh &= BYTE(~PAGEREFRESH_SOURCES);
-        Redraw(hDlg, IDC_BASIC_PRINTER_PICTURE);
     }
     if (pPriv->bPageRefresh & PAGEREFRESH_SUMMARY) {
         LPARAM lCode = pContext->jobSettings.dm.dmPaperSize;

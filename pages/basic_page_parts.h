@@ -32,7 +32,8 @@ void OnPaper(HWND hDlg, PrinterContext* pContext);
 // basic_sources.cpp
 void FillMediaList(HWND hDlg, PrinterContext* pContext);
 int16_t DefaultMediaValue(const PrinterDescription* pDesc);
-// Both source lists, for the model's trays and the job's paper.
+// Both source lists, for the model's trays and the job's paper (the caller
+// applies the page's rules afterwards).
 void FillSourceLists(HWND hDlg, PrinterContext* pContext);
 // CBN_SELCHANGE of the media list, of a source list.
 void OnMedia(HWND hDlg, PrinterContext* pContext);

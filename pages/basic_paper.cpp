@@ -75,6 +75,7 @@ void AfterPaperChange(HWND hDlg, PrinterContext* pContext)
     pContext->jobSettings.priv.lProcessorMode = ProcessorMode(pContext);
     AdvancedSetDocumentSizeLabel(pContext);
     FillSourceLists(hDlg, pContext);
+    ApplyRules(hDlg, pContext);
     Redraw(hDlg, IDC_BASIC_LAYOUT_PICTURE);
     Changed(hDlg);
 }

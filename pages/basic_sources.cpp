@@ -150,7 +150,6 @@ void FillSourceLists(HWND hDlg, PrinterContext* pContext)
             UpdateSourceDiffers(&pJS->priv, sFirst);
         }
     }
-    ApplyRules(hDlg, pContext);
     Redraw(hDlg, IDC_BASIC_PRINTER_PICTURE);
 }
 

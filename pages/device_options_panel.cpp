@@ -441,7 +441,7 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
 
     SecureGroupInit(hPage, pContext);
 
-    CheckRadioButton(hPage, IDC_QPS_ON, IDC_QPS_OFF, pPriv->bQuickPrintSetup == 1 ? IDC_QPS_ON : IDC_QPS_OFF);
+    CheckRadioRange(hPage, IDC_QPS_ON, IDC_QPS_OFF, pPriv->bQuickPrintSetup == 1 ? IDC_QPS_ON : IDC_QPS_OFF);
 
     SleepGroupInit(hPage, pContext);
 
@@ -449,7 +449,7 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
     // says so too, so that OK returns what the user saw.
     if (pContext->szPortName[0] && PortMonitoredByStatusWindow(pContext->szPortName, L"-", nullptr, 0))
         pPriv->lStatusMonitor = 3;
-    CheckRadioButton(hPage, IDC_STATUS_ON, IDC_STATUS_OFF, pPriv->lStatusMonitor ? IDC_STATUS_ON : IDC_STATUS_OFF);
+    CheckRadioRange(hPage, IDC_STATUS_ON, IDC_STATUS_OFF, pPriv->lStatusMonitor ? IDC_STATUS_ON : IDC_STATUS_OFF);
 
     ShowMacroTexts(hPage, pContext);
     FillProtectionList(hPage, pContext);
@@ -467,7 +467,7 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
     for (int i = 0; i <= IDC_SPECIAL_PITCH - IDC_SPECIAL_FIRST; ++i)
         SetChecked(hPage, IDC_SPECIAL_FIRST + i, (pPriv->wSpecialBits >> i) & 1);
     if (pPriv->bDensity <= IDC_VOLT_LAST - IDC_VOLT_FIRST)
-        CheckRadioButton(hPage, IDC_VOLT_FIRST, IDC_VOLT_LAST, IDC_VOLT_FIRST + pPriv->bDensity);
+        CheckRadioRange(hPage, IDC_VOLT_FIRST, IDC_VOLT_LAST, IDC_VOLT_FIRST + pPriv->bDensity);
     SetChecked(hPage, IDC_MPDEF_ENABLE, (pPriv->wSpecialBits & SPECIAL_MPTRAY_DEFAULT) != 0);
     SetChecked(hPage, IDC_TRAYSEP_ENABLE, (pPriv->wSpecialBits & SPECIAL_TRAY_SEPARATE) != 0);
 }

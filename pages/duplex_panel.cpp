@@ -3,6 +3,7 @@
 // binding edge, and the binding offset in millimetres or inches.
 #include "pages/advanced_panels.h"
 
+#include "controls/controls.h"
 #include "pages/advanced_link.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
@@ -169,15 +170,15 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
         pPriv->wDuplexFlags &= WORD(~DUPLEX_UNIT);
     else if (!bOwn)
         pPriv->wDuplexFlags |= DUPLEX_UNIT;
-    CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL,
-                     (pPriv->wDuplexFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
+    CheckRadioRange(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL,
+                    (pPriv->wDuplexFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
     int iType = pPriv->wDuplexFlags & DUPLEX_BINDING_MASK;
     for (int id = IDC_DUP_TYPE_FIRST; id <= IDC_DUP_TYPE_LAST; ++id)
         CheckDlgButton(hPage, id, id == IDC_DUP_TYPE_FIRST + iType ? BST_CHECKED : BST_UNCHECKED);
     pJS->dm.dmDuplex = DuplexModeOf(pJS);
     AdvancedRefreshDuplexCaptions(pContext);
     CheckDlgButton(hPage, IDC_DUP_BINDING, (pPriv->bBindingFlags & BINDING_OFFSET_ON) ? BST_CHECKED : BST_UNCHECKED);
-    CheckRadioButton(hPage, IDC_DUP_MM, IDC_DUP_INCH, InInches(pContext) ? IDC_DUP_INCH : IDC_DUP_MM);
+    CheckRadioRange(hPage, IDC_DUP_MM, IDC_DUP_INCH, InInches(pContext) ? IDC_DUP_INCH : IDC_DUP_MM);
     // A stored offset beyond the range (or below it) starts again at 0.
     if (pPriv->sBindingOffset > BINDING_OFFSET_MAX_TENTHS || pPriv->sBindingOffset < 0)
         pPriv->sBindingOffset = 0;
@@ -207,7 +208,7 @@ BOOL ConfirmUnitOverZp1200(HWND hPage, PrinterContext* pContext)
     if (PageMessageBox(hPage, pContext, IDS_DUPLEX_ZP1200_TEXT, IDS_DUPLEX_SETTING_TITLE,
                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return FALSE;
-    CheckRadioButton(hPage, IDC_PQ_ZP1200, IDC_PQ_300, IDC_PQ_600);
+    CheckRadioRange(hPage, IDC_PQ_ZP1200, IDC_PQ_300, IDC_PQ_600);
     wchar_t szText[64];
     PlainItemText(hPage, IDC_PQ_600, szText, 64);
     SetDlgItemTextW(hPage, IDC_PQ_CAPTION, szText);
@@ -228,7 +229,7 @@ void OnDuplex(HWND hPage, PrinterContext* pContext)
         CheckDlgButton(hPage, IDC_DUP_DUPLEX, BST_UNCHECKED);
         if (pContext->bOwnPrintProcessor)
             wFlags &= WORD(~DUPLEX_UNIT);
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, (wFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
+        CheckRadioRange(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, (wFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
         Rules(hPage, pContext);
         return;
     }
@@ -241,8 +242,8 @@ void OnUnit(HWND hPage, PrinterContext* pContext)
 {
     JobSettings* pJS = &pContext->jobSettings;
     if (pJS->dm.dmPrintQuality == 1200 && IsOn(pContext) && !ConfirmUnitOverZp1200(hPage, pContext)) {
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL,
-                         (pJS->priv.wDuplexFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
+        CheckRadioRange(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL,
+                        (pJS->priv.wDuplexFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
         return;
     }
     pJS->priv.wDuplexFlags |= DUPLEX_UNIT;
@@ -279,13 +280,13 @@ void OnUnitRadio(HWND hPage, PrinterContext* pContext, BOOL bToInches)
     int iSteps = 0;
     if (!ReadOffset(hPage, bInches, &iSteps)) {
         OffsetError(hPage, pContext);
-        CheckRadioButton(hPage, IDC_DUP_MM, IDC_DUP_INCH, bInches ? IDC_DUP_INCH : IDC_DUP_MM);
+        CheckRadioRange(hPage, IDC_DUP_MM, IDC_DUP_INCH, bInches ? IDC_DUP_INCH : IDC_DUP_MM);
         return;
     }
     int16_t& sStored = pContext->jobSettings.priv.sBindingOffset;
     sStored = BindingOffsetToStore(iSteps, bInches, sStored);
     bFlags = bToInches ? BYTE(bFlags | BINDING_IN_INCHES) : BYTE(bFlags & ~BINDING_IN_INCHES);
-    CheckRadioButton(hPage, IDC_DUP_MM, IDC_DUP_INCH, bToInches ? IDC_DUP_INCH : IDC_DUP_MM);
+    CheckRadioRange(hPage, IDC_DUP_MM, IDC_DUP_INCH, bToInches ? IDC_DUP_INCH : IDC_DUP_MM);
     ShowOffset(hPage, pContext);
     Changed(hPage);
 }

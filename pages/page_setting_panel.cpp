@@ -172,7 +172,7 @@ void Rules(HWND hPage, PrinterContext* pContext)
 void ShowValues(HWND hPage, PrinterContext* pContext)
 {
     const PrivateJobSettings* pPriv = &pContext->jobSettings.priv;
-    CheckRadioButton(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, ScalingRadio(pPriv->bScalingMode));
+    CheckRadioRange(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, ScalingRadio(pPriv->bScalingMode));
     ComboSelectData(Item(hPage, IDC_PGS_OUTPUT_PAPER), pPriv->sOutputPaper);
     ShowPercent(hPage, pContext);
     SendDlgItemMessageW(hPage, IDC_PGS_PERCENT_SPIN, SPM_SETPOS, pPriv->wScalePercent, 0);
@@ -213,7 +213,7 @@ BOOL ConfirmSinglePages(HWND hPage, PrinterContext* pContext)
     LoadPageString(pContext, IDS_SCALING_SETTING_TEXT, szText, 512);
     if (MessageBoxW(hPage, szText, szTitle, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         pPriv->bScalingMode = SCALING_OFF;
-        CheckRadioButton(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, IDC_PGS_SCALING_OFF);
+        CheckRadioRange(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, IDC_PGS_SCALING_OFF);
         Rules(hPage, pContext);
         return FALSE;
     }
@@ -238,7 +238,7 @@ void OnScaling(HWND hPage, PrinterContext* pContext, int idRadio)
     JobSettings* pJS = &pContext->jobSettings;
     PrivateJobSettings* pPriv = &pJS->priv;
     BYTE bOldMode = pPriv->bScalingMode;
-    CheckRadioButton(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, idRadio);
+    CheckRadioRange(hPage, IDC_PGS_SCALING_OFF, IDC_PGS_SCALING_FREE, idRadio);
     if (idRadio != IDC_PGS_SCALING_OFF && !ConfirmSinglePages(hPage, pContext))
         return;
     switch (idRadio) {

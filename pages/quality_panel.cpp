@@ -3,6 +3,7 @@
 // job uses, with the system halftone's adjustment dialog.
 #include "pages/advanced_panels.h"
 
+#include "controls/controls.h"
 #include "pages/basic_page.h"
 #include "pages/page_controls.h"
 #include "res/dialog_ids.h"
@@ -119,11 +120,11 @@ void ShowValues(HWND hPage, PrinterContext* pContext)
     CheckDlgButton(hPage, IDC_PQ_IMPROVE_GRAY,
                    (pJS->priv.bGrayText & GRAYTEXT_IMPROVE) ? BST_CHECKED : BST_UNCHECKED);
     int idResolution = ResolutionRadio(pJS->dm.dmPrintQuality);
-    CheckRadioButton(hPage, IDC_PQ_ZP1200, IDC_PQ_300, idResolution);
-    CheckRadioButton(hPage, IDC_PQ_TONER_OFF, IDC_PQ_TONER_ON, pJS->priv.sTonerSave ? IDC_PQ_TONER_ON : IDC_PQ_TONER_OFF);
+    CheckRadioRange(hPage, IDC_PQ_ZP1200, IDC_PQ_300, idResolution);
+    CheckRadioRange(hPage, IDC_PQ_TONER_OFF, IDC_PQ_TONER_ON, pJS->priv.sTonerSave ? IDC_PQ_TONER_ON : IDC_PQ_TONER_OFF);
     ShowResolutionCaption(hPage, idResolution);
-    CheckRadioButton(hPage, IDC_PQ_PRINTER_HALFTONE, IDC_PQ_SYSTEM_HALFTONE,
-                     pJS->priv.wHalftoneSet == 1 ? IDC_PQ_SYSTEM_HALFTONE : IDC_PQ_PRINTER_HALFTONE);
+    CheckRadioRange(hPage, IDC_PQ_PRINTER_HALFTONE, IDC_PQ_SYSTEM_HALFTONE,
+                    pJS->priv.wHalftoneSet == 1 ? IDC_PQ_SYSTEM_HALFTONE : IDC_PQ_PRINTER_HALFTONE);
     Rules(hPage, pContext);
 }
 
@@ -156,14 +157,14 @@ void OnZp1200(HWND hPage, PrinterContext* pContext)
     if ((wFlags & (DUPLEX_ON | DUPLEX_UNIT)) == (DUPLEX_ON | DUPLEX_UNIT)) {
         if (PageMessageBox(hPage, pContext, IDS_ZP1200_DUPLEX_TEXT, IDS_ZP1200_SETTING_TITLE,
                            MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-            CheckRadioButton(hPage, IDC_PQ_ZP1200, IDC_PQ_300, pJS->dm.dmPrintQuality == 300 ? IDC_PQ_300 : IDC_PQ_600);
+            CheckRadioRange(hPage, IDC_PQ_ZP1200, IDC_PQ_300, pJS->dm.dmPrintQuality == 300 ? IDC_PQ_300 : IDC_PQ_600);
             return;
         }
         wFlags &= WORD(~DUPLEX_ON);
         if (pContext->bOwnPrintProcessor)
             wFlags &= WORD(~DUPLEX_UNIT);
         CheckDlgButton(hPage, IDC_DUP_DUPLEX, BST_UNCHECKED);
-        CheckRadioButton(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, (wFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
+        CheckRadioRange(hPage, IDC_DUP_UNIT, IDC_DUP_MANUAL, (wFlags & DUPLEX_UNIT) ? IDC_DUP_UNIT : IDC_DUP_MANUAL);
         pJS->dm.dmDuplex = DuplexModeOf(pJS);
     }
     ResolutionChanged(hPage, pContext, 1200);

@@ -162,7 +162,7 @@ void SleepGroupInit(HWND hPage, PrinterContext* pContext)
     SendDlgItemMessageW(hPage, IDC_SLEEP_SPIN, SPM_SETPOS, WPARAM(pPriv->sSleepTime), 0);
     ShowSleepMinutes(hPage, pContext);
     if (pPriv->sSleepMode >= 0 && pPriv->sSleepMode <= 3)
-        CheckRadioButton(hPage, IDC_SLEEP_AUTO, IDC_SLEEP_MANUAL, IDC_SLEEP_AUTO + pPriv->sSleepMode);
+        CheckRadioRange(hPage, IDC_SLEEP_AUTO, IDC_SLEEP_MANUAL, IDC_SLEEP_AUTO + pPriv->sSleepMode);
     LayOutSleepRadios(hPage, pContext);
 }
 
@@ -218,7 +218,7 @@ void ToggleSleepOff(HWND hPage, PrinterContext* pContext)
     SetRangeShown(hPage, IDC_SLEEP_OFF, IDC_SLEEP_OFF, bOff);
     if (!bOff && pPriv->sSleepMode == 2) {
         pPriv->sSleepMode = 1;
-        CheckRadioButton(hPage, IDC_SLEEP_AUTO, IDC_SLEEP_MANUAL, IDC_SLEEP_PRINTER_DEFAULT);
+        CheckRadioRange(hPage, IDC_SLEEP_AUTO, IDC_SLEEP_MANUAL, IDC_SLEEP_PRINTER_DEFAULT);
     }
     SetChecked(hPage, IDC_SPECIAL_FIRST, (pPriv->wSpecialBits & SPECIAL_SLEEP_OFF) != 0);
     GroupRules(hPage, pContext);
