@@ -139,8 +139,9 @@ TEST_P(SpoolerQuery, FillsAGlobalBlockInOneCallWhenItFits)
         }
         ASSERT_NE(nullptr, p) << c.pszName;
         DWORD cbLast = g_script.cbBufferSeen[g_script.cCalls - 1];
-        if (c.cbBlockExpected != 0xFFFFFFFF)
+        if (c.cbBlockExpected != 0xFFFFFFFF) {
             EXPECT_EQ(c.cbBlockExpected, cbLast) << c.pszName;
+        }
         EXPECT_GE(GlobalSize(p), cbLast) << c.pszName;
         EXPECT_STREQ(kPayload, static_cast<wchar_t*>(p)) << c.pszName;
         if (GetParam() == QUERY_FORMS) {
