@@ -2,6 +2,7 @@
 // several sheets) and the border line drawn around each page.
 #include "pages/basic_page_parts.h"
 
+#include "core/util.h"
 #include "pages/advanced_link.h"
 #include "pages/page_controls.h"
 #include "ppd/lookups.h"
@@ -100,8 +101,8 @@ void FillMultiplePageList(HWND hDlg, PrinterContext* pContext)
             ++cPositive;
             if (lValue > 0xFF || !bNup)
                 continue;  // more pages than the entry's value holds
-            _snwprintf(szText, 128, szNup, int(lValue));
-            szText[127] = 0;
+            const int iPages = int(lValue);
+            FormatResourceText(U16(szNup), &iPages, 1, nullptr, 0, U16(szText), 128);
             ComboAdd(hList, szText, MPITEM_NUP(lValue));
         } else {
             ++cOther;
@@ -110,8 +111,8 @@ void FillMultiplePageList(HWND hDlg, PrinterContext* pContext)
             int iSide = PosterSide(int(-lValue));
             if (!bOwn || !iSide || !bPoster)
                 continue;
-            _snwprintf(szText, 128, szPoster, iSide, iSide);
-            szText[127] = 0;
+            const int aiSides[2] = {iSide, iSide};
+            FormatResourceText(U16(szPoster), aiSides, 2, nullptr, 0, U16(szText), 128);
             ComboAdd(hList, szText, MPITEM_POSTER(-lValue));
         }
     }
