@@ -192,18 +192,9 @@ void ReadDeviceFunctions(PrinterContext* pContext, const wchar_t* pszIni)
 
 // --- the panel switch ----------------------------------------------------------
 
-// Shows (enabled, access keys active) or hides (disabled, access keys
-// neutralised) the controls of a range.
 void SetRangeShown(HWND hPage, const IdRange& range, BOOL bShow)
 {
-    for (int id = range.idFirst; id <= range.idLast; ++id) {
-        HWND hControl = GetDlgItem(hPage, id);
-        if (!hControl)
-            continue;
-        EnableWindow(hControl, bShow);
-        ShowWindow(hControl, bShow ? SW_SHOW : SW_HIDE);
-        SetAccessKeyActive(hControl, bShow);
-    }
+    ::SetRangeShown(hPage, range.idFirst, range.idLast, bShow);
 }
 
 void HideAndDisable(HWND hPage, int idFirst, int idLast)

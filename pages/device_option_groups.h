@@ -15,8 +15,6 @@
 // device_options_panel.cpp: the panel's helpers the groups use.
 AdvancedPageState* PageOf(PrinterContext* pContext);
 void SetChecked(HWND hPage, int id, BOOL bChecked);
-// Shows or hides the controls idFirst..idLast.
-void SetRangeShown(HWND hPage, int idFirst, int idLast, BOOL bShow);
 // A combo box of the options of a description feature; the value shown.
 long FillOptionCombo(HWND hPage, PrinterContext* pContext, int idCombo, WORD wPredefined, long lSelected,
                      BOOL (*pfnKeep)(const PrinterContext*, long));

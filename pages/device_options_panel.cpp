@@ -277,19 +277,6 @@ void SetChecked(HWND hPage, int id, BOOL bChecked)
     CheckDlgButton(hPage, id, bChecked ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// Shows (enabled, access key active) or hides (disabled, access key
-// neutralised) a range of controls.
-void SetRangeShown(HWND hPage, int idFirst, int idLast, BOOL bShow)
-{
-    for (int id = idFirst; id <= idLast; ++id) {
-        HWND hControl = GetDlgItem(hPage, id);
-        if (!hControl)
-            continue;
-        EnableWindow(hControl, bShow);
-        ShowWindow(hControl, bShow ? SW_SHOW : SW_HIDE);
-        SetAccessKeyActive(hControl, bShow);
-    }
-}
 
 // Entries of a description feature: the option's display name, its value
 // the option's number. bKeep decides per value; selects lSelected, else

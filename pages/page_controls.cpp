@@ -149,6 +149,18 @@ void SetAccessKeyActive(HWND hControl, BOOL bActive)
         SetWindowTextW(hControl, szCaption);
 }
 
+void SetRangeShown(HWND hPage, int idFirst, int idLast, BOOL bShow)
+{
+    for (int id = idFirst; id <= idLast; ++id) {
+        HWND hControl = GetDlgItem(hPage, id);
+        if (!hControl)
+            continue;
+        EnableWindow(hControl, bShow);
+        ShowWindow(hControl, bShow ? SW_SHOW : SW_HIDE);
+        SetAccessKeyActive(hControl, bShow);
+    }
+}
+
 void PlainCaption(const wchar_t* pszCaption, wchar_t* pszOut, int cchOut)
 {
     if (cchOut <= 0)

@@ -42,6 +42,9 @@ BOOL RestoreAccessKey(wchar_t* psz);
 // Neutralises or restores the access key of a "button" or "static"
 // control's caption; controls of other classes are left alone.
 void SetAccessKeyActive(HWND hControl, BOOL bActive);
+// Shows (enabled, access keys active) or hides (disabled, access keys
+// neutralised) the controls idFirst..idLast.
+void SetRangeShown(HWND hPage, int idFirst, int idLast, BOOL bShow);
 // The caption as plain text: the inserted "&&~" and the "&" markers taken
 // out ("&&" reads as one "&").
 void PlainCaption(const wchar_t* pszCaption, wchar_t* pszOut, int cchOut);
