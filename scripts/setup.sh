@@ -90,7 +90,7 @@ EOS
     export DEBIAN_FRONTEND=noninteractive LC_ALL=C
     dpkg --add-architecture i386
     apt-get update -q
-    apt-get install -y -q --no-install-recommends wine wine64 wine32:i386 libwine:i386 fonts-wine
+    apt-get install -y -q --no-install-recommends wine wine64 wine32:i386 libwine:i386 fonts-wine fonts-liberation
     mkdir -p /tmp/qemu-deb && cd /tmp/qemu-deb
     apt-get download -q qemu-user/bookworm-backports
     dpkg-deb -x qemu-user_*.deb /opt/qemu
