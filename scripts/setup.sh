@@ -73,6 +73,23 @@ in_root() {
     mount --rbind /dev "$root/dev" && exec chroot "$root" "$@"' sh "$root" "$@"
 }
 
+# What the tree holds besides the emulator; a tree made before a package
+# joined this list gets it installed.
+X86_PACKAGES="wine wine64 wine32:i386 libwine:i386 fonts-wine fonts-liberation"
+
+complete_root() {
+  local state
+  state=$(in_root "$X86_ROOT" dpkg-query -W -f '${db:Status-Abbrev}\n' $X86_PACKAGES 2>/dev/null)
+  [ $? = 0 ] && ! echo "$state" | grep -qv '^ii' && return 0
+  echo "setup: adding packages to the 32-bit Wine in $X86_ROOT"
+  in_root "$X86_ROOT" /bin/sh -ec '
+    export DEBIAN_FRONTEND=noninteractive LC_ALL=C
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends '"$X86_PACKAGES"'
+    apt-get clean' >>"$X86_ROOT.log" 2>&1 ||
+    { tail -n 20 "$X86_ROOT.log"; echo "setup: installing into the 32-bit Wine failed (log: $X86_ROOT.log)" >&2; return 1; }
+}
+
 make_root() {
   local new=$X86_ROOT.new
   echo "setup: making the 32-bit Wine in $X86_ROOT (a few minutes)"
@@ -90,7 +107,7 @@ EOS
     export DEBIAN_FRONTEND=noninteractive LC_ALL=C
     dpkg --add-architecture i386
     apt-get update -q
-    apt-get install -y -q --no-install-recommends wine wine64 wine32:i386 libwine:i386 fonts-wine fonts-liberation
+    apt-get install -y -q --no-install-recommends '"$X86_PACKAGES"'
     mkdir -p /tmp/qemu-deb && cd /tmp/qemu-deb
     apt-get download -q qemu-user/bookworm-backports
     dpkg-deb -x qemu-user_*.deb /opt/qemu
@@ -111,6 +128,7 @@ mkdir -p "$(dirname "$X86_ROOT")"
   if [ ! -f "$X86_ROOT/.drv-ready" ]; then
     make_root || exit 1
   fi
+  complete_root || exit 1
   # binfmt_misc: mounted, and i386 programs handed to the chroot's qemu-i386
   # (flag F: the kernel opens the emulator now, so it works inside the chroot).
   if [ ! -e "$BINFMT/register" ]; then
