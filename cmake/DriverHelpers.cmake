@@ -24,10 +24,13 @@ function(drv_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   if(DRV_WINDOWS)
+    # DRV_WINE_MANAGED=0: the prefix's windows are unmanaged (see
+    # cmake/wine-run.sh), for the tests and the programs they start alike.
     set_tests_properties(${T_NAME} PROPERTIES
-      ENVIRONMENT "WINEPREFIX=${DRV_WINEPREFIX};WINEDEBUG=-all;DRV_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+      ENVIRONMENT "WINEPREFIX=${DRV_WINEPREFIX};WINEDEBUG=-all;DRV_TEST_BIN=${CMAKE_BINARY_DIR}/bin;DRV_WINE_MANAGED=0")
     if(T_GUI)
-      set_tests_properties(${T_NAME} PROPERTIES LABELS gui)
+      # A sheet that stops answering ends its program, not the whole run.
+      set_tests_properties(${T_NAME} PROPERTIES LABELS gui TIMEOUT 600)
     endif()
   endif()
 endfunction()

@@ -53,10 +53,10 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   # Without a window manager nobody answers for managed windows: wine waits
   # up to 2 s at each showing and hiding of a top-level window (a dialog, a
   # sheet) for the manager's state change. DRV_WINE_MANAGED=0 makes them
-  # unmanaged: wine places them itself at once, and the GUI tests take about
-  # a third of the time, but one of them (pages_advanced_test) can then hang
-  # while a sheet closes, so it is not the default yet. The value is noted
-  # in the prefix and written on change only.
+  # unmanaged: wine places them itself at once. The tests and every run under
+  # an Xvfb of our own ask for it; a person's display with its window manager
+  # keeps the default. The value is noted in the prefix and written on change
+  # only.
   managed=Y
   [ "${DRV_WINE_MANAGED:-}" = 0 ] && managed=N
   if [ ! -f "$WINEPREFIX/.drv-managed-$managed" ]; then

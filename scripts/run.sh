@@ -42,6 +42,7 @@ if [ $# -eq 0 ]; then
 fi
 export WINEPREFIX="$PWD/$build/wineprefix"
 if [ -z "${DISPLAY:-}" ] && [[ " $* " == *" --screenshots "* ]]; then
-  exec xvfb-run -a bash $runner $build/bin/drvhost.exe "$@"
+  # No window manager there: unmanaged windows (see cmake/wine-run.sh).
+  DRV_WINE_MANAGED=0 exec xvfb-run -a bash $runner $build/bin/drvhost.exe "$@"
 fi
 exec bash $runner $build/bin/drvhost.exe "$@"

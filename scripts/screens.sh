@@ -50,7 +50,7 @@ take_pictures() {
       echo "screens: Xvfb did not start" >&2
       exit 1
     fi
-    export DISPLAY=:$n
+    export DISPLAY=:$n DRV_WINE_MANAGED=0
     wineserver -k >/dev/null 2>&1 || true
   fi
   local shots

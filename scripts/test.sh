@@ -131,7 +131,7 @@ start_xvfb() {
     echo "test: Xvfb did not start"
     return 1
   fi
-  export DISPLAY=:$n
+  export DISPLAY=:$n DRV_WINE_MANAGED=0
   echo "test: Xvfb on $DISPLAY"
 }
 
@@ -209,7 +209,10 @@ x86_ready() {
 }
 
 # The driver host on both builds: the same report, the same pictures (the
-# About box aside: it shows the date of the description file's cache).
+# About box aside: it shows the date of the description file's cache). The
+# 32-bit Wine draws the watermark dialog's rotated preview text a few
+# pixels differently (314 of the picture's 188,376 when measured), so that
+# picture may differ in at most 1000 pixels.
 X86_SHOTS=$ROOT/build/test-logs/x86-shots
 compare_hosts() {
   local dir=$X86_SHOTS f name ok=1
@@ -236,8 +239,14 @@ compare_hosts() {
     if [ ! -f "$dir/x64/$name" ] || [ ! -f "$dir/x86/$name" ]; then
       echo "test: $name saved by one build only"
       ok=0
-    elif [ "$name" != about.png ] && ! cmp -s "$dir/x64/$name" "$dir/x86/$name"; then
+    elif [ "$name" = about.png ] || cmp -s "$dir/x64/$name" "$dir/x86/$name"; then
+      :
+    elif [ "$name" = watermark-text.png ] &&
+         python3 devtools/png_diff.py "$dir/x64/$name" "$dir/x86/$name" 1000; then
+      echo "test: $name: rotated text drawn differently, within the allowance"
+    else
       echo "test: $name differs between x64 and x86 ($dir)"
+      python3 devtools/png_diff.py "$dir/x64/$name" "$dir/x86/$name"
       ok=0
     fi
   done
