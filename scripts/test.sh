@@ -215,27 +215,34 @@ x86_ready() {
 # picture may differ in at most 1000 pixels.
 X86_SHOTS=$ROOT/build/test-logs/x86-shots
 compare_hosts() {
-  local dir=$X86_SHOTS f name ok=1
+  local dir=$X86_SHOTS name ok=1
+  # Prefixes of their own: the tests leave their printers' settings (a
+  # macro list, say) in the tests' prefixes, and the pictures would show them.
+  local p64=$dir/wine-x64/wineprefix p86=$dir/wine-x86/wineprefix
+  if [ -d "$dir" ]; then
+    WINEPREFIX=$p64 wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$p86 bash cmake/wine-run-x86.sh --shell wineserver -k >/dev/null 2>&1 || true
+  fi
   rm -rf "$dir"
   mkdir -p "$dir/x64" "$dir/x86"
   echo "=== driver host: x64 and x86"
-  WINEPREFIX=$WINEPREFIX_X64 bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe report >"$dir/report-x64.txt" 2>&1
-  WINEPREFIX=$WINEPREFIX_X86 bash cmake/wine-run-x86.sh build/windows-x86/bin/drvhost.exe report >"$dir/report-x86.txt" 2>&1
+  WINEPREFIX=$p64 bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe report >"$dir/report-x64.txt" 2>&1
+  WINEPREFIX=$p86 bash cmake/wine-run-x86.sh build/windows-x86/bin/drvhost.exe report >"$dir/report-x86.txt" 2>&1
   # The first run in a prefix says that it installed the sample printer.
   check "x86 drvhost report differs from x64 ($dir/report-x64.txt, $dir/report-x86.txt)" \
     diff -u <(grep -v '^Installed the sample printer' "$dir/report-x64.txt") \
             <(grep -v '^Installed the sample printer' "$dir/report-x86.txt")
   check "x64 drvhost ui --screenshots" \
-    env WINEPREFIX="$WINEPREFIX_X64" bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe ui --screenshots "$dir/x64"
+    env WINEPREFIX="$p64" bash cmake/wine-run.sh build/windows-x64/bin/drvhost.exe ui --screenshots "$dir/x64"
   check "x86 drvhost ui --screenshots" \
-    env WINEPREFIX="$WINEPREFIX_X86" bash cmake/wine-run-x86.sh build/windows-x86/bin/drvhost.exe ui --screenshots "$dir/x86"
+    env WINEPREFIX="$p86" bash cmake/wine-run-x86.sh build/windows-x86/bin/drvhost.exe ui --screenshots "$dir/x86"
+  WINEPREFIX=$p64 wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$p86 bash cmake/wine-run-x86.sh --shell wineserver -k >/dev/null 2>&1 || true
   if [ -z "$(ls "$dir/x64")" ]; then
     echo "test: the x64 driver host saved no picture"
     ok=0
   fi
-  for f in "$dir"/x64/*.png "$dir"/x86/*.png; do
-    [ -e "$f" ] || continue
-    name=$(basename "$f")
+  for name in $(cd "$dir" && ls x64/*.png x86/*.png 2>/dev/null | xargs -n1 basename | sort -u); do
     if [ ! -f "$dir/x64/$name" ] || [ ! -f "$dir/x86/$name" ]; then
       echo "test: $name saved by one build only"
       ok=0
