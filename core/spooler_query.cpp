@@ -35,63 +35,55 @@ wchar_t* HeapDupWide(const wchar_t* pszSrc, HANDLE hHeap)
     return psz;
 }
 
-namespace {
-
-// First blocks: most answers fit, so that one call is the rule (each call
-// is a round trip through the spooler). A printer's level 2 with its stored
-// record and a driver's file list take 1-3 KB, the forms list about 10 KB.
-const DWORD kInfoGuess = 4096;
-const DWORD kFormsGuess = 16384;
-// The size asked for may grow between two calls (a form added meanwhile).
-const int kTries = 3;
-
-// Calls pfnQuery(block, size, &needed) with a block of cbGuess bytes; a
-// "buffer too small" answer is tried again with a block of the size the
-// spooler named, which must be larger. Null on any other failure.
-template <class Query>
-BYTE* QueryIntoBlock(DWORD cbGuess, Query pfnQuery)
-{
-    DWORD cb = cbGuess;
-    for (int iTry = 0; iTry < kTries; ++iTry) {
-        BYTE* p = static_cast<BYTE*>(GlobalAlloc(GPTR, cb));
-        if (!p)
-            return nullptr;
-        DWORD cbNeeded = 0;
-        if (pfnQuery(p, cb, &cbNeeded))
-            return p;
-        DWORD dwError = GetLastError();
-        FreeKeepingError(p);
-        if (dwError != ERROR_INSUFFICIENT_BUFFER || cbNeeded <= cb)
-            return nullptr;
-        cb = cbNeeded;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
+// Each query: one call without a buffer for the size, then one with a block
+// of that size. Only "buffer too small" leads to the second call.
 void* GetPrinterInfoAlloc(HANDLE hPrinter, DWORD dwLevel)
 {
-    return QueryIntoBlock(kInfoGuess, [&](BYTE* p, DWORD cb, DWORD* pcbNeeded) {
-        return g_spooler.pfnGetPrinter(hPrinter, dwLevel, p, cb, pcbNeeded);
-    });
+    DWORD cbNeeded = 0;
+    if (g_spooler.pfnGetPrinter(hPrinter, dwLevel, nullptr, 0, &cbNeeded) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return nullptr;
+    BYTE* p = static_cast<BYTE*>(GlobalAlloc(GPTR, cbNeeded));
+    if (!p)
+        return nullptr;
+    if (!g_spooler.pfnGetPrinter(hPrinter, dwLevel, p, cbNeeded, &cbNeeded)) {
+        FreeKeepingError(p);
+        return nullptr;
+    }
+    return p;
 }
 
 void* GetDriverInfoAlloc(HANDLE hPrinter, DWORD dwLevel)
 {
-    return QueryIntoBlock(kInfoGuess, [&](BYTE* p, DWORD cb, DWORD* pcbNeeded) {
-        return g_spooler.pfnGetPrinterDriver(hPrinter, nullptr, dwLevel, p, cb, pcbNeeded);
-    });
+    DWORD cbNeeded = 0;
+    if (g_spooler.pfnGetPrinterDriver(hPrinter, nullptr, dwLevel, nullptr, 0, &cbNeeded) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return nullptr;
+    BYTE* p = static_cast<BYTE*>(GlobalAlloc(GPTR, cbNeeded));
+    if (!p)
+        return nullptr;
+    if (!g_spooler.pfnGetPrinterDriver(hPrinter, nullptr, dwLevel, p, cbNeeded, &cbNeeded)) {
+        FreeKeepingError(p);
+        return nullptr;
+    }
+    return p;
 }
 
 FORM_INFO_1W* EnumFormsAlloc(HANDLE hPrinter, DWORD* pcForms)
 {
+    DWORD cbNeeded = 0;
     DWORD cForms = 0;
     *pcForms = 0;
-    BYTE* p = QueryIntoBlock(kFormsGuess, [&](BYTE* pBlock, DWORD cb, DWORD* pcbNeeded) {
-        return g_spooler.pfnEnumForms(hPrinter, 1, pBlock, cb, pcbNeeded, &cForms);
-    });
-    if (p)
-        *pcForms = cForms;
+    if (g_spooler.pfnEnumForms(hPrinter, 1, nullptr, 0, &cbNeeded, &cForms) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return nullptr;
+    BYTE* p = static_cast<BYTE*>(GlobalAlloc(GPTR, cbNeeded));
+    if (!p)
+        return nullptr;
+    if (!g_spooler.pfnEnumForms(hPrinter, 1, p, cbNeeded, &cbNeeded, &cForms)) {
+        FreeKeepingError(p);
+        return nullptr;
+    }
+    *pcForms = cForms;
     return reinterpret_cast<FORM_INFO_1W*>(p);
 }

@@ -1,8 +1,7 @@
 // Heap string copies and the allocate-and-query wrappers of the spooler's
 // information calls. The wrappers return global blocks that the caller frees
-// with GlobalFree (PlatGlobalFree), usually filled by one call into a block of
-// a likely size (the block may be larger than the answer); they return null
-// on any failure and leave the spooler's last-error value as it was set.
+// with GlobalFree (PlatGlobalFree); they return null on any failure and leave
+// the spooler's last-error value as it was set.
 #pragma once
 
 #ifdef _WIN32

@@ -18,11 +18,11 @@ struct Answer {
     DWORD cbNeeded;
 };
 
-const int kMaxCalls = 4;
 struct Script {
-    Answer aAnswers[kMaxCalls];
+    Answer aAnswers[2];
     int cCalls;
-    DWORD cbBufferSeen[kMaxCalls];
+    DWORD cbBufferSeen[2];
+    bool bBufferSeen[2];
 };
 Script g_script;
 
@@ -31,9 +31,10 @@ const wchar_t kPayload[] = L"Payload";
 BOOL Reply(LPBYTE pBuf, DWORD cbBuf, LPDWORD pcbNeeded)
 {
     int i = g_script.cCalls++;
-    if (i >= kMaxCalls)
+    if (i >= 2)
         return FALSE;
-    g_script.cbBufferSeen[i] = pBuf ? cbBuf : 0;
+    g_script.bBufferSeen[i] = pBuf != nullptr;
+    g_script.cbBufferSeen[i] = cbBuf;
     const Answer& a = g_script.aAnswers[i];
     *pcbNeeded = a.cbNeeded;
     if (a.bResult && pBuf && cbBuf >= sizeof(kPayload))
@@ -74,35 +75,23 @@ void* RunQuery(Query q, DWORD* pcForms)
     }
 }
 
-const DWORD kLarge = 100000;  // more than any first block
-const Answer kTooSmall = {FALSE, ERROR_INSUFFICIENT_BUFFER, kLarge};
-const Answer kFilled = {TRUE, 0, 0};
-
 struct QueryCase {
     const char* pszName;
-    Answer aAnswers[kMaxCalls];
+    Answer aAnswers[2];
     int cCallsExpected;
-    DWORD cbBlockExpected;  // 0: no block, the error below kept
+    bool bBlockExpected;
     DWORD dwErrorExpected;
 };
 
 const QueryCase kCases[] = {
-    // The usual answer fits the first block: one call.
-    {"first block fits", {kFilled}, 1, 0xFFFFFFFF, 0},
-    {"first block too small", {kTooSmall, kFilled}, 2, kLarge, 0},
-    // Only "buffer too small" leads to another call.
-    {"first call fails otherwise", {{FALSE, ERROR_INVALID_HANDLE, 0}, kFilled}, 1, 0, ERROR_INVALID_HANDLE},
+    {"two calls", {{FALSE, ERROR_INSUFFICIENT_BUFFER, 64}, {TRUE, 0, 64}}, 2, true, 0},
+    // Only "buffer too small" leads to the second call.
+    {"first call fails otherwise", {{FALSE, ERROR_INVALID_HANDLE, 0}, {TRUE, 0, 0}}, 1, false,
+     ERROR_INVALID_HANDLE},
+    {"first call succeeds", {{TRUE, 0, 0}, {TRUE, 0, 0}}, 1, false, 0},
     // The block is freed and the spooler's error kept.
-    {"second call fails", {kTooSmall, {FALSE, ERROR_ACCESS_DENIED, 0}}, 2, 0, ERROR_ACCESS_DENIED},
-    // Grown between the calls: asked again with the new size.
-    {"size grows", {kTooSmall, {FALSE, ERROR_INSUFFICIENT_BUFFER, kLarge + 64}, kFilled}, 3, kLarge + 64, 0},
-    // A spooler that keeps growing, or asks for no more than it had, ends.
-    {"size keeps growing",
-     {kTooSmall, {FALSE, ERROR_INSUFFICIENT_BUFFER, kLarge + 64}, {FALSE, ERROR_INSUFFICIENT_BUFFER, kLarge + 128},
-      kFilled},
-     3, 0, ERROR_INSUFFICIENT_BUFFER},
-    {"too small but no larger size", {{FALSE, ERROR_INSUFFICIENT_BUFFER, 8}, kFilled}, 1, 0,
-     ERROR_INSUFFICIENT_BUFFER},
+    {"second call fails", {{FALSE, ERROR_INSUFFICIENT_BUFFER, 64}, {FALSE, ERROR_ACCESS_DENIED, 64}}, 2, false,
+     ERROR_ACCESS_DENIED},
 };
 
 class SpoolerQuery : public ::testing::TestWithParam<Query> {
@@ -116,20 +105,17 @@ protected:
     void TearDown() override { g_spooler = g_spoolerPlatform; }
 };
 
-TEST_P(SpoolerQuery, FillsAGlobalBlockInOneCallWhenItFits)
+TEST_P(SpoolerQuery, AsksForTheSizeThenFillsAGlobalBlock)
 {
     for (const QueryCase& c : kCases) {
         g_script = Script{};
-        for (int i = 0; i < kMaxCalls; ++i)
-            g_script.aAnswers[i] = c.aAnswers[i];
+        g_script.aAnswers[0] = c.aAnswers[0];
+        g_script.aAnswers[1] = c.aAnswers[1];
         DWORD cForms = 99;
         void* p = RunQuery(GetParam(), &cForms);
         EXPECT_EQ(c.cCallsExpected, g_script.cCalls) << c.pszName;
-        // Every call hands the spooler a block.
-        for (int i = 0; i < g_script.cCalls && i < kMaxCalls; ++i) {
-            EXPECT_GT(g_script.cbBufferSeen[i], 0u) << c.pszName << " call " << i;
-        }
-        if (!c.cbBlockExpected) {
+        EXPECT_FALSE(g_script.bBufferSeen[0]) << c.pszName;
+        if (!c.bBlockExpected) {
             EXPECT_EQ(nullptr, p) << c.pszName;
             EXPECT_EQ(c.dwErrorExpected, GetLastError()) << c.pszName;
             if (GetParam() == QUERY_FORMS) {
@@ -138,11 +124,9 @@ TEST_P(SpoolerQuery, FillsAGlobalBlockInOneCallWhenItFits)
             continue;
         }
         ASSERT_NE(nullptr, p) << c.pszName;
-        DWORD cbLast = g_script.cbBufferSeen[g_script.cCalls - 1];
-        if (c.cbBlockExpected != 0xFFFFFFFF) {
-            EXPECT_EQ(c.cbBlockExpected, cbLast) << c.pszName;
-        }
-        EXPECT_GE(GlobalSize(p), cbLast) << c.pszName;
+        EXPECT_TRUE(g_script.bBufferSeen[1]) << c.pszName;
+        EXPECT_EQ(64u, g_script.cbBufferSeen[1]) << c.pszName;
+        EXPECT_EQ(64u, GlobalSize(p)) << c.pszName;
         EXPECT_STREQ(kPayload, static_cast<wchar_t*>(p)) << c.pszName;
         if (GetParam() == QUERY_FORMS) {
             EXPECT_EQ(3u, cForms) << c.pszName;
